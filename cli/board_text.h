@@ -1,0 +1,23 @@
+// Text pictures and JSON of positions, for trellan-cli's output.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/state.h"
+
+namespace trellan::cli {
+
+// The board as framed lines, one character per cell: T the target, H a horizontal block,
+// V a vertical one, S a single cell, B any other rectangle, '.' empty. The bottom frame is
+// open under the two goal columns.
+std::vector<std::string> BoardPicture(const state& position, bool has_target);
+
+// [[top,bottom,left,right], ...]: the target first, then slots 0 .. BlockCount-1.
+std::string PositionJson(const state& position);
+
+// Several pictures side by side, each headed by its label, so long lists stay readable.
+std::string PictureRows(const std::vector<std::string>& labels,
+                        const std::vector<std::vector<std::string>>& pictures);
+
+}  // namespace trellan::cli

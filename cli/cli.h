@@ -1,0 +1,26 @@
+// trellan-cli's commands, callable in-process so tests see exactly what a terminal would.
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace trellan::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUnsolved = 1;
+inline constexpr int kExitUsage = 2;
+
+// The options and the one FILE of a command line, after the command name.
+struct Invocation {
+  std::string file;
+  bool json = false;
+  bool step = false;
+  bool quick = false;
+};
+
+// Runs one command line (without the program name): output on `out`, errors on `err`, as
+// "trellan-cli: FILE: reason". Returns the exit status.
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+}  // namespace trellan::cli

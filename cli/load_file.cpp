@@ -1,0 +1,45 @@
+// Loads a .tln file for trellan-cli through the model's reader.
+#include "cli/load_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "model/puzzle_file.h"
+
+namespace trellan::cli {
+
+bool LoadPuzzle(const std::string& path, LoadedPuzzle& puzzle, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = std::strerror(errno);
+    return false;
+  }
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                        std::istreambuf_iterator<char>()};
+  if (in.bad()) {
+    error = std::strerror(errno);
+    return false;
+  }
+  const ReadResult read = ReadPuzzleFile(bytes);
+  switch (read.outcome) {
+    case ReadOutcome::kRefused:
+      error = read.error;
+      return false;
+    case ReadOutcome::kEmpty:
+      // An empty file is an empty layout; the board parameters stay as they are.
+      BlockCount = 0;
+      puzzle.has_target = false;
+      return true;
+    case ReadOutcome::kLoadedWithTarget:
+    case ReadOutcome::kLoadedWithoutTarget:
+      ApplyPuzzleFile(read.file, puzzle.layout);
+      puzzle.has_target = read.outcome == ReadOutcome::kLoadedWithTarget;
+      return true;
+  }
+  return false;
+}
+
+}  // namespace trellan::cli

@@ -1,0 +1,19 @@
+// Reading a puzzle file from disk for the terminal front end.
+#pragma once
+
+#include <string>
+
+#include "model/state.h"
+
+namespace trellan::cli {
+
+struct LoadedPuzzle {
+  state layout;
+  bool has_target = false;
+};
+
+// Reads and checks the file at `path`; on success makes its board parameters current and fills
+// `puzzle`. On failure returns false with the reason in `error` and changes nothing.
+bool LoadPuzzle(const std::string& path, LoadedPuzzle& puzzle, std::string& error);
+
+}  // namespace trellan::cli
