@@ -1,0 +1,28 @@
+// DocumentHost: everything the document needs from the outside, and nothing more.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "solver/solve_progress.h"
+
+namespace trellan {
+
+// The desktop shell implements this; tests implement it with a recording fake.
+class DocumentHost {
+ public:
+  virtual ~DocumentHost() = default;
+  // Asks every view to repaint on its next paint cycle.
+  virtual void UpdateAllViews() = 0;
+  // A message box owned by the view: the application title as caption, an OK button, no icon.
+  // Returns when the user has closed it. `text` is UTF-8 and may hold "\n".
+  virtual void MessageBox(const std::string& text) = 0;
+  // Draws the view from the document at once, without waiting for a paint cycle.
+  virtual void DrawViewNow() = 0;
+  // Blocks for `milliseconds` without processing events.
+  virtual void Pause(int milliseconds) = 0;
+  // The progress display for one solve; it lives until the solver returns.
+  virtual std::unique_ptr<SolveProgress> CreateSolveProgress() = 0;
+};
+
+}  // namespace trellan

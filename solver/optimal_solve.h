@@ -1,0 +1,19 @@
+// OptimalSolve: layered breadth-first search; finds a shortest solution within 4999 moves.
+#pragma once
+
+#include "model/state.h"
+#include "solver/solution_path.h"
+#include "solver/solve_progress.h"
+
+namespace trellan {
+
+inline constexpr int LAYER_LIMIT = 5000;
+
+// Searches from `start`, which is first put into canonical order in place. A start already at
+// the goal gives a path of that one position. Fills `path` and returns true on success; false
+// with `path` empty when no solution within LAYER_LIMIT - 1 moves exists or the user cancels at
+// a report. Progress and allocation failures as for QuickSolve.
+// REQUIRES: a valid layout with its target placed.
+bool OptimalSolve(state& start, SolutionPath& path, SolveProgress& progress);
+
+}  // namespace trellan

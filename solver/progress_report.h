@@ -1,0 +1,42 @@
+// The progress report both solvers make every PROGRESS_INTERVAL counted positions.
+#pragma once
+
+#include <string>
+
+#include "solver/solve_progress.h"
+
+namespace trellan {
+
+inline constexpr int PROGRESS_INTERVAL = 8192;
+inline constexpr int PROGRESS_SCALE = 20000;
+
+// Keeps the progress scale of one run; the percent falls back each time the scale doubles.
+class ProgressReporter {
+ public:
+  explicit ProgressReporter(SolveProgress& progress) : progress_(progress) {}
+
+  // Whether `count` calls for a report.
+  static bool Due(int count) { return count % PROGRESS_INTERVAL == 0; }
+  // SetMessage, the scale doubled at most once, SetPercent, PollCancel. Returns true when the
+  // user asked to cancel.
+  bool Report(const std::string& message, int count);
+
+ private:
+  SolveProgress& progress_;
+  int scale_ = PROGRESS_SCALE;
+};
+
+// Opens the display on construction and closes it on destruction, so that every way out of a
+// solve, an exception included, closes it exactly once.
+class ProgressSession {
+ public:
+  explicit ProgressSession(SolveProgress& progress) : progress_(progress) { progress_.Open(); }
+  ~ProgressSession() { progress_.Close(); }
+  ProgressSession(const ProgressSession&) = delete;
+  ProgressSession& operator=(const ProgressSession&) = delete;
+
+ private:
+  SolveProgress& progress_;
+};
+
+}  // namespace trellan

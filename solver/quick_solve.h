@@ -1,0 +1,26 @@
+// QuickSolve: best-first search guided by ScorePosition; finds a solution, not the shortest.
+#pragma once
+
+#include "model/state.h"
+#include "solver/solution_path.h"
+#include "solver/solve_progress.h"
+
+namespace trellan {
+
+inline constexpr int ROW_WEIGHT = 4;
+inline constexpr int SMALL_BLOCK_BONUS = 3;
+inline constexpr int EDGE_BONUS[3] = {0, 1, 3};
+
+// Larger is better: a low target with free room around it. Relies on a 2x2 target that shares
+// no cell with a block.
+int ScorePosition(const state& position);
+
+// Searches from `start`, which is first put into canonical order in place. Fills `path` (start
+// first, goal last) and returns true on success; returns false with `path` empty when the
+// reachable positions run out or the user cancels at a report. The start itself is never
+// goal-tested. `progress` is opened once and closed once on every way out; an allocation
+// failure leaves as std::bad_alloc after all search storage is released.
+// REQUIRES: a valid layout with its target placed.
+bool QuickSolve(state& start, SolutionPath& path, SolveProgress& progress);
+
+}  // namespace trellan
