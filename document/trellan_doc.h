@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document/command_ids.h"
 #include "document/document_host.h"
 #include "model/state.h"
 #include "solver/solution_path.h"
