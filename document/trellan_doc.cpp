@@ -284,9 +284,11 @@ bool CTrellanWinDoc::CanMoveSelected(int direction) const {
 
 void CTrellanWinDoc::MoveSelected(int direction) {
   Block& selected = Piece(SelectedBlock);
-  Block stepped;
+  Block stepped = selected;
   selected.Step(direction, stepped);
   selected = stepped;
+  // The candidate's block may no longer lie under the pointer.
+  HasDeleteCandidate = 0;
   SetModifiedFlag();
   host_.UpdateAllViews();
   if (Layout.IsGoal()) host_.MessageBox(kWinMessage);
@@ -330,6 +332,7 @@ void CTrellanWinDoc::OnSolveOptimal() { Solve(&OptimalSolve); }
 
 void CTrellanWinDoc::ShowStep() {
   Layout.CopyFrom(SolutionPath.Element(StepIndex));
+  // Another position of the solution: its slots need not hold the same blocks.
   HasDeleteCandidate = 0;
   SetModifiedFlag();
   host_.UpdateAllViews();
@@ -363,7 +366,7 @@ void CTrellanWinDoc::OnAutoDemo() {
     host_.DrawViewNow();
     host_.Pause(AutoDemoInterval);
   }
-  StepIndex = last;
+  // As for a single step.
   HasDeleteCandidate = 0;
   SetModifiedFlag();
 }

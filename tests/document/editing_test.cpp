@@ -198,20 +198,34 @@ TEST_F(Editing, AStaleCandidateDeletesNothing) {
          t.RunCommand(ID_SOLVE_QUICK);
          t.RunCommand(ID_EDIT_MODE);
        }},
+      {"after a playback step",
+       [](DocumentBench& t) {
+         t.RunCommand(ID_SOLVE_OPTIMAL);
+         t.RunCommand(ID_STEP_NEXT);
+         t.RunCommand(ID_EDIT_MODE);
+       }},
+      {"after a manual move of its block",
+       [](DocumentBench& t) {
+         t.RunCommand(ID_MOVE_MODE);
+         t.doc.SelectAtCursor(true);
+         t.RunCommand(ID_MOVE_DOWN);
+         t.RunCommand(ID_EDIT_MODE);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Start({"TTB.", "TTA."});
-    MoveMouse(3, 2);
-    ASSERT_EQ(doc.HasDeleteCandidate, 1);
-    c.reset(*this);
-    const state before = doc.Layout;
-    const int has_target = doc.HasTarget;
+    DocumentBench t;
+    t.Start({"TTB.", "TTA."});
+    t.MoveMouse(3, 2);
+    ASSERT_EQ(t.doc.HasDeleteCandidate, 1);
+    c.reset(t);
+    const state before = t.doc.Layout;
+    const int has_target = t.doc.HasTarget;
     const int count = BlockCount;
-    doc.DeleteCandidateBlock();
+    t.doc.DeleteCandidateBlock();
     EXPECT_EQ(BlockCount, count);
-    EXPECT_EQ(doc.HasTarget, has_target);
-    EXPECT_TRUE(doc.Layout.Equals(before));
+    EXPECT_EQ(t.doc.HasTarget, has_target);
+    EXPECT_TRUE(t.doc.Layout.Equals(before));
   }
 }
 
