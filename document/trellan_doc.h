@@ -2,7 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
+#include "document/command_ids.h"
 #include "document/document_host.h"
 #include "model/state.h"
 #include "solver/solution_path.h"
@@ -12,6 +18,33 @@ namespace trellan {
 inline constexpr int EditMode = 0;
 inline constexpr int MoveMode = 1;
 inline constexpr int SolutionMode = 2;
+
+// How long the automatic demonstration holds each position.
+inline constexpr int AutoDemoInterval = 700;
+
+inline constexpr const char* kWinMessage = "Congratulations!\nYou Win!";
+inline constexpr const char* kSolveSucceeded = "求解成功!";
+inline constexpr const char* kSolveFailed =
+    "求解失败!如果不是中途退出，则程序已经证明当前局面无解。";
+inline constexpr const char* kSolveOutOfMemory = "内存不足，无法完成求解。";
+
+// What the dispatch entry point did with a command.
+enum class CommandOutcome {
+  // Not a document command: route it on to the frame and the application.
+  kNotMine,
+  // The rule held and the handler ran.
+  kRan,
+  // A document command whose rule failed at this moment; dropped without a word.
+  kDropped,
+};
+
+// The answer of a command's update rule, to be reflected onto its menu item and toolbar button.
+struct CommandUpdate {
+  bool enabled = false;
+  // Empty: the command has no check rule, or its rule leaves the mark as last set.
+  std::optional<bool> checked;
+  friend bool operator==(const CommandUpdate&, const CommandUpdate&) = default;
+};
 
 // The view reads every field below and writes CursorColumn, CursorRow, LeftButtonDown and
 // RightButtonDown directly. Flags hold 0 or 1.
@@ -38,18 +71,101 @@ class CTrellanWinDoc {
   std::int32_t LeftButtonDown = 0;
   std::int32_t RightButtonDown = 0;
 
+  // Commands. The shell offers every command here after the view and before the frame, and
+  // disables the commands nobody handles (ID_DELETE_HINT among them).
+  //
+  // Runs the command if it is the document's and its rule holds at this moment; a command
+  // whose rule fails is dropped without a word. ID_FILE_SAVE and ID_FILE_SAVE_AS answer
+  // kNotMine: their action is the shell's, which asks UpdateCommand for their rule first.
+  // Handlers may call the host (message boxes, the solve's progress display) before returning.
+  CommandOutcome DispatchCommand(int id);
+  // The enable and check rule of `id`, for menus and toolbar buttons; empty when the document
+  // has no rule for it.
+  std::optional<CommandUpdate> UpdateCommand(int id) const;
+
+  // The modified flag; the shell's save prompt and title read it.
+  bool IsModified() const { return modified_; }
+  void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+
+  // Empties the layout and resets the editing fields, the delete candidate included; leaves the
+  // solution, the mouse-button flags and the modified flag. Requests no repaint.
+  void DeleteContents();
+  // New: DeleteContents and a clear modified flag. The board parameters stay.
+  void OnNewDocument();
+
+  // Open: checks the whole file first. A refused file leaves the document and the board
+  // parameters exactly as they were, puts "Unexpected file format." into `error` and returns
+  // false. Otherwise the document is emptied, then refilled with a repaint request (an empty
+  // file leaves it empty, without a target, and requests none), the modified flag is cleared
+  // and true is returned. A target record that is not a free 2x2 square gives HasTarget 0.
+  bool Load(std::span<const std::uint8_t> bytes, std::string& error);
+  // As above from the rest of `in`; a stream that fails while reading counts as refused.
+  bool Load(std::istream& in, std::string& error);
+  // Save: the layout under the current board parameters, nothing else of the document. The
+  // caller clears the modified flag once the bytes are safely written.
+  std::vector<std::uint8_t> Store() const;
+  // As above into `out`; returns whether the stream took every byte.
+  bool Store(std::ostream& out) const;
+
   // Editing, called by the view.
   void ValidatePlacement(int column, int row);
   void CommitPlacement();
   void FindDeleteCandidate(int column, int row);
   void DeleteCandidateBlock();
-  // Selection and manual moves.
+  // Selection and manual moves. A delete candidate found before a move, a solve or a playback
+  // step counts as none afterwards, as after DeleteContents.
   void SelectAtCursor(bool select);
   bool CanMoveSelected(int direction) const;
+  // REQUIRES: CanMoveSelected(direction).
   void MoveSelected(int direction);
 
  private:
+  struct CommandEntry;
+  static const CommandEntry* FindCommand(int id);
+
+  void ChooseKind(int width, int height);
+  void OnAddTarget();
+  void OnAddHorizontal();
+  void OnAddVertical();
+  void OnAddSoldier();
+  void OnClearAll();
+  void OnEditMode();
+  void OnMoveMode();
+  void OnMoveLeft();
+  void OnMoveRight();
+  void OnMoveUp();
+  void OnMoveDown();
+  void OnSolveQuick();
+  void OnSolveOptimal();
+  void OnStepNext();
+  void OnStepPrev();
+  void OnStepFirst();
+  void OnStepLast();
+  void OnAutoDemo();
+
+  CommandUpdate RuleAddTarget() const;
+  CommandUpdate RuleAddHorizontal() const;
+  CommandUpdate RuleAddVertical() const;
+  CommandUpdate RuleAddSoldier() const;
+  CommandUpdate RuleAlways() const;
+  CommandUpdate RuleEditMode() const;
+  CommandUpdate RuleMoveMode() const;
+  CommandUpdate RuleMoveLeft() const;
+  CommandUpdate RuleMoveRight() const;
+  CommandUpdate RuleMoveUp() const;
+  CommandUpdate RuleMoveDown() const;
+  CommandUpdate RuleHasTarget() const;
+  CommandUpdate RuleForward() const;
+  CommandUpdate RuleBackward() const;
+
+  using Solver = bool (*)(state&, trellan::SolutionPath&, SolveProgress&);
+  void Solve(Solver solver);
+  void ShowStep();
+  bool KindIs(int width, int height) const;
+  Block& Piece(int index);
+
   DocumentHost& host_;
+  bool modified_ = false;
 };
 
 }  // namespace trellan

@@ -1,0 +1,404 @@
+// The document's rules: modes, editing, manual moves, solving, playback and its command table.
+#include "document/trellan_doc.h"
+
+#include <algorithm>
+#include <istream>
+#include <iterator>
+#include <new>
+#include <ostream>
+
+#include "model/puzzle_file.h"
+#include "solver/optimal_solve.h"
+#include "solver/quick_solve.h"
+
+namespace trellan {
+
+namespace {
+
+// The editor always shows the full board, whatever a loaded file says about moves.
+constexpr int kEditColumns = 4;
+constexpr int kEditRows = 5;
+
+bool OnEditBoard(int column, int row) {
+  return 1 <= column && column <= kEditColumns && 1 <= row && row <= kEditRows;
+}
+
+CommandUpdate Enabled(bool enabled) { return {enabled, std::nullopt}; }
+CommandUpdate EnabledChecked(bool enabled, bool checked) { return {enabled, checked}; }
+
+}  // namespace
+
+struct CTrellanWinDoc::CommandEntry {
+  int id;
+  // Null where the action is the shell's and only the rule is the document's.
+  void (CTrellanWinDoc::*handler)();
+  CommandUpdate (CTrellanWinDoc::*rule)() const;
+};
+
+const CTrellanWinDoc::CommandEntry* CTrellanWinDoc::FindCommand(int id) {
+  using D = CTrellanWinDoc;
+  static constexpr CommandEntry kCommands[] = {
+      {ID_ADD_TARGET, &D::OnAddTarget, &D::RuleAddTarget},
+      {ID_ADD_HORIZONTAL, &D::OnAddHorizontal, &D::RuleAddHorizontal},
+      {ID_ADD_VERTICAL, &D::OnAddVertical, &D::RuleAddVertical},
+      {ID_ADD_SOLDIER, &D::OnAddSoldier, &D::RuleAddSoldier},
+      {ID_CLEAR_ALL, &D::OnClearAll, &D::RuleAlways},
+      {ID_EDIT_MODE, &D::OnEditMode, &D::RuleEditMode},
+      {ID_MOVE_MODE, &D::OnMoveMode, &D::RuleMoveMode},
+      {ID_MOVE_LEFT, &D::OnMoveLeft, &D::RuleMoveLeft},
+      {ID_MOVE_RIGHT, &D::OnMoveRight, &D::RuleMoveRight},
+      {ID_MOVE_UP, &D::OnMoveUp, &D::RuleMoveUp},
+      {ID_MOVE_DOWN, &D::OnMoveDown, &D::RuleMoveDown},
+      {ID_SOLVE_QUICK, &D::OnSolveQuick, &D::RuleHasTarget},
+      {ID_SOLVE_OPTIMAL, &D::OnSolveOptimal, &D::RuleHasTarget},
+      {ID_STEP_NEXT, &D::OnStepNext, &D::RuleForward},
+      {ID_STEP_PREV, &D::OnStepPrev, &D::RuleBackward},
+      {ID_STEP_FIRST, &D::OnStepFirst, &D::RuleBackward},
+      {ID_STEP_LAST, &D::OnStepLast, &D::RuleForward},
+      {ID_AUTO_DEMO, &D::OnAutoDemo, &D::RuleForward},
+      {ID_FILE_SAVE, nullptr, &D::RuleHasTarget},
+      {ID_FILE_SAVE_AS, nullptr, &D::RuleHasTarget},
+  };
+  const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
+                               [id](const CommandEntry& e) { return e.id == id; });
+  return it == std::end(kCommands) ? nullptr : it;
+}
+
+CTrellanWinDoc::CTrellanWinDoc(DocumentHost& host) : host_(host) { BlockCount = 0; }
+
+CommandOutcome CTrellanWinDoc::DispatchCommand(int id) {
+  const CommandEntry* entry = FindCommand(id);
+  if (entry == nullptr || entry->handler == nullptr) return CommandOutcome::kNotMine;
+  // The handlers rely on their rule, so it is tested here, at the last moment.
+  if (!(this->*entry->rule)().enabled) return CommandOutcome::kDropped;
+  (this->*entry->handler)();
+  return CommandOutcome::kRan;
+}
+
+std::optional<CommandUpdate> CTrellanWinDoc::UpdateCommand(int id) const {
+  const CommandEntry* entry = FindCommand(id);
+  if (entry == nullptr) return std::nullopt;
+  return (this->*entry->rule)();
+}
+
+// Files.
+
+void CTrellanWinDoc::DeleteContents() {
+  BlockCount = 0;
+  HasTarget = 0;
+  Mode = EditMode;
+  PlacementValid = 0;
+  PendingWidth = PendingHeight = 2;
+  CursorColumn = CursorRow = -1;
+  // The candidate indexed the layout just emptied.
+  HasDeleteCandidate = 0;
+}
+
+void CTrellanWinDoc::OnNewDocument() {
+  DeleteContents();
+  SetModifiedFlag(false);
+}
+
+bool CTrellanWinDoc::Load(std::span<const std::uint8_t> bytes, std::string& error) {
+  const ReadResult read = ReadPuzzleFile(bytes);
+  if (read.outcome == ReadOutcome::kRefused) {
+    error = read.error;
+    return false;
+  }
+  DeleteContents();
+  SetModifiedFlag(true);
+  if (read.outcome != ReadOutcome::kEmpty) {
+    // DeleteContents has already reset the mode, the placement and the cursor cell.
+    ApplyPuzzleFile(read.file, Layout);
+    HasTarget = read.outcome == ReadOutcome::kLoadedWithTarget ? 1 : 0;
+    PendingWidth = PendingHeight = 1;
+    host_.UpdateAllViews();
+  }
+  SetModifiedFlag(false);
+  return true;
+}
+
+bool CTrellanWinDoc::Load(std::istream& in, std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  char buffer[4096];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+  }
+  // A read error must not pass for a short file that happens to be acceptable.
+  if (in.bad()) {
+    error = kUnexpectedFileFormat;
+    return false;
+  }
+  return Load(bytes, error);
+}
+
+std::vector<std::uint8_t> CTrellanWinDoc::Store() const {
+  return WritePuzzleFile(Layout, HasTarget != 0);
+}
+
+bool CTrellanWinDoc::Store(std::ostream& out) const {
+  const std::vector<std::uint8_t> bytes = Store();
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+// Editing.
+
+void CTrellanWinDoc::ValidatePlacement(int column, int row) {
+  PendingBlock = {static_cast<std::int8_t>(row), static_cast<std::int8_t>(row + PendingHeight - 1),
+                  static_cast<std::int8_t>(column),
+                  static_cast<std::int8_t>(column + PendingWidth - 1)};
+  PlacementValid = 0;
+  if (!OnEditBoard(column, row) ||
+      !OnEditBoard(column + PendingWidth - 1, row + PendingHeight - 1)) {
+    return;
+  }
+  if (HasTarget != 0 && PendingBlock.Overlap(Layout.target) != 0) return;
+  for (int i = 0; i < BlockCount; ++i) {
+    if (PendingBlock.Overlap(Layout.blocks[i]) != 0) return;
+  }
+  PlacementValid = 1;
+}
+
+void CTrellanWinDoc::CommitPlacement() {
+  if (PlacementValid == 0) return;
+  if (PendingBlock.Width() * PendingBlock.Height() == 4) {
+    Layout.target = PendingBlock;
+    HasTarget = 1;
+    PendingWidth = PendingHeight = 1;
+  } else {
+    Layout.blocks[BlockCount] = PendingBlock;
+    ++BlockCount;
+  }
+  PlacementValid = 0;
+  FindDeleteCandidate(CursorColumn, CursorRow);
+  SetModifiedFlag();
+}
+
+void CTrellanWinDoc::FindDeleteCandidate(int column, int row) {
+  HasDeleteCandidate = 0;
+  if (!OnEditBoard(column, row)) return;
+  const auto c = static_cast<std::int8_t>(column);
+  const auto r = static_cast<std::int8_t>(row);
+  if (HasTarget != 0 && Layout.target.ContainsCell(c, r)) {
+    DeleteCandidate = -1;
+    HasDeleteCandidate = 1;
+    return;
+  }
+  for (int i = 0; i < BlockCount; ++i) {
+    if (Layout.blocks[i].ContainsCell(c, r)) {
+      DeleteCandidate = i;
+      HasDeleteCandidate = 1;
+      return;
+    }
+  }
+}
+
+void CTrellanWinDoc::DeleteCandidateBlock() {
+  if (HasDeleteCandidate == 0) return;
+  if (DeleteCandidate == -1) {
+    HasTarget = 0;
+  } else {
+    std::copy(Layout.blocks + DeleteCandidate + 1, Layout.blocks + BlockCount,
+              Layout.blocks + DeleteCandidate);
+    --BlockCount;
+  }
+  HasDeleteCandidate = 0;
+  ValidatePlacement(CursorColumn, CursorRow);
+  SetModifiedFlag();
+}
+
+bool CTrellanWinDoc::KindIs(int width, int height) const {
+  return PendingWidth == width && PendingHeight == height;
+}
+
+void CTrellanWinDoc::ChooseKind(int width, int height) {
+  PendingWidth = width;
+  PendingHeight = height;
+  Mode = EditMode;
+  CursorColumn = CursorRow = -1;
+}
+
+void CTrellanWinDoc::OnAddTarget() { ChooseKind(2, 2); }
+void CTrellanWinDoc::OnAddHorizontal() { ChooseKind(2, 1); }
+void CTrellanWinDoc::OnAddVertical() { ChooseKind(1, 2); }
+void CTrellanWinDoc::OnAddSoldier() { ChooseKind(1, 1); }
+
+void CTrellanWinDoc::OnClearAll() {
+  DeleteContents();
+  SetModifiedFlag();
+  host_.UpdateAllViews();
+}
+
+// Modes.
+
+void CTrellanWinDoc::OnEditMode() {
+  Mode = EditMode;
+  CursorColumn = CursorRow = -1;
+  host_.UpdateAllViews();
+}
+
+void CTrellanWinDoc::OnMoveMode() {
+  Mode = MoveMode;
+  SelectAtCursor(false);
+  host_.UpdateAllViews();
+}
+
+// Manual moves.
+
+Block& CTrellanWinDoc::Piece(int index) {
+  return index == -1 ? Layout.target : Layout.blocks[index];
+}
+
+void CTrellanWinDoc::SelectAtCursor(bool select) {
+  HasSelection = 0;
+  if (!select || !OnEditBoard(CursorColumn, CursorRow)) return;
+  const auto c = static_cast<std::int8_t>(CursorColumn);
+  const auto r = static_cast<std::int8_t>(CursorRow);
+  if (HasTarget != 0 && Layout.target.ContainsCell(c, r)) {
+    SelectedBlock = -1;
+    HasSelection = 1;
+    return;
+  }
+  for (int i = 0; i < BlockCount; ++i) {
+    if (Layout.blocks[i].ContainsCell(c, r)) {
+      SelectedBlock = i;
+      HasSelection = 1;
+      return;
+    }
+  }
+}
+
+bool CTrellanWinDoc::CanMoveSelected(int direction) const {
+  if (Mode != MoveMode || HasSelection == 0) return false;
+  const Block& selected = SelectedBlock == -1 ? Layout.target : Layout.blocks[SelectedBlock];
+  Block stepped;
+  if (!selected.Step(direction, stepped)) return false;
+  if (SelectedBlock != -1 && stepped.Overlap(Layout.target) != 0) return false;
+  for (int i = 0; i < BlockCount; ++i) {
+    if (i != SelectedBlock && stepped.Overlap(Layout.blocks[i]) != 0) return false;
+  }
+  return true;
+}
+
+void CTrellanWinDoc::MoveSelected(int direction) {
+  Block& selected = Piece(SelectedBlock);
+  Block stepped = selected;
+  selected.Step(direction, stepped);
+  selected = stepped;
+  // The candidate's block may no longer lie under the pointer.
+  HasDeleteCandidate = 0;
+  SetModifiedFlag();
+  host_.UpdateAllViews();
+  if (Layout.IsGoal()) host_.MessageBox(kWinMessage);
+}
+
+void CTrellanWinDoc::OnMoveLeft() { MoveSelected(kLeft); }
+void CTrellanWinDoc::OnMoveRight() { MoveSelected(kRight); }
+void CTrellanWinDoc::OnMoveUp() { MoveSelected(kUp); }
+void CTrellanWinDoc::OnMoveDown() { MoveSelected(kDown); }
+
+// Solving.
+
+void CTrellanWinDoc::Solve(Solver solver) {
+  bool solved = false;
+  const char* failure = kSolveFailed;
+  try {
+    const std::unique_ptr<SolveProgress> progress = host_.CreateSolveProgress();
+    solved = solver(Layout, SolutionPath, *progress);
+  } catch (const std::bad_alloc&) {
+    // The solver has released its own storage; the path it was filling may be half-built.
+    SolutionPath.Clear();
+    failure = kSolveOutOfMemory;
+  }
+  // The solver may have reordered the blocks, so an index found before no longer holds.
+  HasDeleteCandidate = 0;
+  if (solved) {
+    host_.MessageBox(kSolveSucceeded);
+    Mode = SolutionMode;
+    StepIndex = 0;
+  } else {
+    host_.MessageBox(failure);
+    StepIndex = -1;
+  }
+  host_.UpdateAllViews();
+}
+
+void CTrellanWinDoc::OnSolveQuick() { Solve(&QuickSolve); }
+void CTrellanWinDoc::OnSolveOptimal() { Solve(&OptimalSolve); }
+
+// Playback.
+
+void CTrellanWinDoc::ShowStep() {
+  Layout.CopyFrom(SolutionPath.Element(StepIndex));
+  // Another position of the solution: its slots need not hold the same blocks.
+  HasDeleteCandidate = 0;
+  SetModifiedFlag();
+  host_.UpdateAllViews();
+}
+
+void CTrellanWinDoc::OnStepNext() {
+  ++StepIndex;
+  ShowStep();
+}
+
+void CTrellanWinDoc::OnStepPrev() {
+  --StepIndex;
+  ShowStep();
+}
+
+void CTrellanWinDoc::OnStepFirst() {
+  StepIndex = 0;
+  ShowStep();
+}
+
+void CTrellanWinDoc::OnStepLast() {
+  StepIndex = SolutionPath.Count() - 1;
+  ShowStep();
+}
+
+void CTrellanWinDoc::OnAutoDemo() {
+  const int last = SolutionPath.Count() - 1;
+  for (int i = StepIndex; i <= last; ++i) {
+    Layout.CopyFrom(SolutionPath.Element(i));
+    StepIndex = i;
+    host_.DrawViewNow();
+    host_.Pause(AutoDemoInterval);
+  }
+  // As for a single step.
+  HasDeleteCandidate = 0;
+  SetModifiedFlag();
+}
+
+// Rules.
+
+CommandUpdate CTrellanWinDoc::RuleAddTarget() const {
+  if (HasTarget != 0) return Enabled(false);
+  return EnabledChecked(true, KindIs(2, 2));
+}
+CommandUpdate CTrellanWinDoc::RuleAddHorizontal() const {
+  return EnabledChecked(true, KindIs(2, 1));
+}
+CommandUpdate CTrellanWinDoc::RuleAddVertical() const { return EnabledChecked(true, KindIs(1, 2)); }
+CommandUpdate CTrellanWinDoc::RuleAddSoldier() const { return EnabledChecked(true, KindIs(1, 1)); }
+CommandUpdate CTrellanWinDoc::RuleAlways() const { return Enabled(true); }
+CommandUpdate CTrellanWinDoc::RuleEditMode() const {
+  return EnabledChecked(true, Mode == EditMode);
+}
+CommandUpdate CTrellanWinDoc::RuleMoveMode() const {
+  return EnabledChecked(HasTarget != 0, Mode == MoveMode);
+}
+CommandUpdate CTrellanWinDoc::RuleMoveLeft() const { return Enabled(CanMoveSelected(kLeft)); }
+CommandUpdate CTrellanWinDoc::RuleMoveRight() const { return Enabled(CanMoveSelected(kRight)); }
+CommandUpdate CTrellanWinDoc::RuleMoveUp() const { return Enabled(CanMoveSelected(kUp)); }
+CommandUpdate CTrellanWinDoc::RuleMoveDown() const { return Enabled(CanMoveSelected(kDown)); }
+CommandUpdate CTrellanWinDoc::RuleHasTarget() const { return Enabled(HasTarget != 0); }
+CommandUpdate CTrellanWinDoc::RuleForward() const {
+  return Enabled(Mode == SolutionMode && 0 <= StepIndex && StepIndex < SolutionPath.Count() - 1);
+}
+CommandUpdate CTrellanWinDoc::RuleBackward() const {
+  return Enabled(Mode == SolutionMode && 0 < StepIndex && StepIndex <= SolutionPath.Count() - 1);
+}
+
+}  // namespace trellan
