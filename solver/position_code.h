@@ -1,0 +1,280 @@
+// Positions of one search as single integer keys, with successors made by flipping key bits.
+//
+// Moves never change the shapes of a layout, so every position a search meets is fixed by where
+// the target stands and by the set of places its blocks cover. PlacementTable lists every place
+// of the 4x5 grid for the target's shape and for each block shape present, the block places
+// ranked in canonical block order. A key is
+//
+//   (target place index << U) | (U bits: bit U-1-r clear exactly when block place r is covered)
+//
+// with U the number of block places. Sorted slot lists compare, slot by slot, like "the lowest
+// rank covered by only one of the two decides, and the position covering it comes first", so
+// with rank 0 as the most significant bit and covered places as clear bits, ascending keys are
+// ascending LessThan order. A block moving from place r to q flips two bits; the target moving
+// replaces the high part.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include "model/block.h"
+#include "model/state.h"
+
+namespace trellan {
+
+// One place a piece of one shape can stand on, within rows 1..5 and columns 1..4.
+struct Placement {
+  Block rectangle;
+  // Bit (row - 1) * 4 + (column - 1) for every cell covered.
+  std::uint32_t cells = 0;
+  // The place Block::Step reaches in each direction, as an index into the same list; -1 where
+  // Step refuses. Read against the board parameters when the table was made.
+  std::int8_t next[4] = {-1, -1, -1, -1};
+  // Per direction: the cells of that place, or kNoStep where Step refuses.
+  std::uint32_t next_cells[4] = {kNoStep, kNoStep, kNoStep, kNoStep};
+  // Per direction: the visited mark of that place.
+  std::uint32_t next_mark[4] = {0, 0, 0, 0};
+  // The cells that the steps from here add to the piece: when all of them are taken, the piece
+  // cannot move at all.
+  std::uint32_t reach = 0;
+  // One bit below 20, distinct among the places of the same shape, for visited sets.
+  std::uint32_t mark = 0;
+  // 1x1: the score's small-block bonus.
+  bool single = false;
+  // A target here satisfies the goal test.
+  bool goal = false;
+
+  // Above every cell bit: taken in every occupancy mask, so a missing step is never free.
+  static constexpr std::uint32_t kNoStep = 1u << 31;
+};
+
+// The places of the shapes of one layout, for one search.
+class PlacementTable {
+ public:
+  // Throws std::invalid_argument when a rectangle of `start` (the target, or a block in slots
+  // 0..BlockCount-1) does not lie within rows 1..5 and columns 1..4.
+  explicit PlacementTable(const state& start);
+
+  // Every place of the target's shape, in canonical block order.
+  const std::vector<Placement>& Targets() const { return targets_; }
+  // Every place of every block shape present, in canonical block order: the index is the rank.
+  const std::vector<Placement>& Blocks() const { return blocks_; }
+  // Whether the target at that place satisfies the goal test.
+  bool GoalAt(int target) const { return targets_[static_cast<std::size_t>(target)].goal; }
+  // ScorePosition of a position with the target at `target`, blocks covering `block_cells` and
+  // single-cell blocks covering `single_cells`. REQUIRES: a 2x2 target clear of every block.
+  int Score(int target, std::uint32_t block_cells, std::uint32_t single_cells) const;
+
+  int TargetIndex(const Block& rectangle) const;
+  int BlockRank(const Block& rectangle) const;
+
+ private:
+  std::vector<Placement> targets_;
+  std::vector<Placement> blocks_;
+  // Per target place: the row part of the score, and the cells of the target stepped in each
+  // direction (0 where Step refuses).
+  std::vector<int> score_base_;
+  std::vector<std::uint32_t> stepped_cells_;
+};
+
+// Index of the highest set bit of a nonzero key.
+inline int HighestBit(std::uint64_t key) { return 63 - std::countl_zero(key); }
+inline int HighestBit(unsigned __int128 key) {
+  const auto high = static_cast<std::uint64_t>(key >> 64);
+  return high != 0 ? 64 + HighestBit(high) : HighestBit(static_cast<std::uint64_t>(key));
+}
+
+// Keys of type Key (std::uint64_t or unsigned __int128) for the positions of one table.
+template <typename Key>
+class PositionCode {
+ public:
+  // The top bit of a key is never used, so ~Key{0} is free as a marker (see KeySet).
+  static bool Fits(const PlacementTable& table) {
+    const auto block_bits = static_cast<int>(table.Blocks().size());
+    const int target_bits = std::bit_width(table.Targets().size() - 1);
+    return block_bits + target_bits < static_cast<int>(sizeof(Key) * 8);
+  }
+
+  explicit PositionCode(const PlacementTable& table)
+      : table_(table), block_bits_(static_cast<int>(table.Blocks().size())) {
+    low_mask_ = block_bits_ == 0 ? Key{0} : (~Key{0} >> (sizeof(Key) * 8 - block_bits_));
+  }
+
+  // REQUIRES: `position` canonical, of the table's layout.
+  Key Encode(const state& position) const {
+    Key key = static_cast<Key>(table_.TargetIndex(position.target)) << block_bits_;
+    key |= low_mask_;
+    for (int i = 0; i < BlockCount; ++i) key ^= BitOf(table_.BlockRank(position.blocks[i]));
+    return key;
+  }
+
+  // The position in canonical slot order; slots from BlockCount on stay zero.
+  state Decode(Key key) const {
+    state position;
+    position.target = table_.Targets()[static_cast<std::size_t>(TargetOf(key))].rectangle;
+    Key covered = ~key & low_mask_;
+    for (int slot = 0; covered != 0; ++slot) {
+      const int bit = HighestBit(covered);
+      covered ^= Key{1} << bit;
+      position.blocks[slot] =
+          table_.Blocks()[static_cast<std::size_t>(block_bits_ - 1 - bit)].rectangle;
+    }
+    return position;
+  }
+
+  int TargetOf(Key key) const { return static_cast<int>(key >> block_bits_); }
+
+  // Calls visit(successor, target place, block cells, single-cell block cells) for every
+  // position one move away, in exactly the order of state::GetSuccessors: the target's moves,
+  // then each block's in slot order, each piece's places in breadth-first discovery order
+  // (continuous) or in direction order (one cell). Stops, returning false, as soon as visit
+  // returns false.
+  template <typename Visit>
+  bool ForEachSuccessor(Key key, bool continuous, Visit&& visit) const {
+    const std::vector<Placement>& blocks = table_.Blocks();
+    const int target = TargetOf(key);
+    const Placement& target_place = table_.Targets()[static_cast<std::size_t>(target)];
+    int ranks[kMaxBlocks];
+    int count = 0;
+    std::uint32_t block_cells = 0;
+    std::uint32_t single_cells = 0;
+    for (Key covered = ~key & low_mask_; covered != 0 && count < kMaxBlocks; ++count) {
+      const int bit = HighestBit(covered);
+      covered ^= Key{1} << bit;
+      const int rank = block_bits_ - 1 - bit;
+      ranks[count] = rank;
+      const Placement& p = blocks[static_cast<std::size_t>(rank)];
+      block_cells |= p.cells;
+      single_cells |= p.single ? p.cells : 0;
+    }
+    // A piece can move only when some cell its steps add is free; most pieces cannot.
+    const std::uint32_t free_cells = ~(block_cells | target_place.cells);
+    std::uint32_t movable = 0;
+    for (int i = 0; i < count; ++i) {
+      const bool can = (blocks[static_cast<std::size_t>(ranks[i])].reach & free_cells) != 0;
+      movable |= static_cast<std::uint32_t>(can) << i;
+    }
+
+    if ((target_place.reach & free_cells) != 0) {
+      const Key block_part = key & low_mask_;
+      const bool go_on = Slides(table_.Targets(), target, block_cells, continuous, [&](int to) {
+        return visit(block_part | (static_cast<Key>(to) << block_bits_), to, block_cells,
+                     single_cells);
+      });
+      if (!go_on) return false;
+    }
+    for (; movable != 0; movable &= movable - 1) {
+      const int rank = ranks[std::countr_zero(movable)];
+      const Placement& from = blocks[static_cast<std::size_t>(rank)];
+      const std::uint32_t rest = block_cells ^ from.cells;
+      const std::uint32_t rest_single = from.single ? single_cells ^ from.cells : single_cells;
+      const Key lifted = key ^ BitOf(rank);
+      const bool more = Slides(blocks, rank, rest | target_place.cells, continuous, [&](int to) {
+        const Placement& p = blocks[static_cast<std::size_t>(to)];
+        return visit(lifted ^ BitOf(to), target, rest | p.cells,
+                     from.single ? rest_single | p.cells : rest_single);
+      });
+      if (!more) return false;
+    }
+    return true;
+  }
+
+ private:
+  Key BitOf(int rank) const { return Key{1} << (block_bits_ - 1 - rank); }
+
+  // The places one piece reaches from `start` with `occupied` cells taken by the other pieces:
+  // a queue of places, directions up, right, down, left; a place is marked visited when first
+  // tried, whether or not it is free. Without `continuous` only the start's neighbours count.
+  template <typename Emit>
+  static bool Slides(const std::vector<Placement>& places, int start, std::uint32_t occupied,
+                     bool continuous, Emit&& emit) {
+    occupied |= Placement::kNoStep;
+    int queue[kMaxBoardWidth * kMaxBoardHeight];
+    int head = 0;
+    int tail = 0;
+    queue[tail++] = start;
+    std::uint32_t visited = places[static_cast<std::size_t>(start)].mark;
+    while (head < tail) {
+      const Placement& current = places[static_cast<std::size_t>(queue[head++])];
+      // The four places of one step are distinct, so their tests do not depend on each other;
+      // and a taken place stays taken whichever way it is reached, so testing it before the
+      // visited mark lists the same places in the same order.
+      unsigned open = 0;
+      for (int d = kUp; d <= kLeft; ++d) {
+        const bool ok =
+            ((current.next_cells[d] & occupied) | (current.next_mark[d] & visited)) == 0;
+        open |= static_cast<unsigned>(ok) << d;
+      }
+      for (; open != 0; open &= open - 1) {
+        const int d = std::countr_zero(open);
+        visited |= current.next_mark[d];
+        const int to = current.next[d];
+        if (continuous) queue[tail++] = to;
+        if (!emit(to)) return false;
+      }
+    }
+    return true;
+  }
+
+  const PlacementTable& table_;
+  int block_bits_;
+  Key low_mask_;
+};
+
+// A set of keys: open addressing with linear probing, at most half full.
+template <typename Key>
+class KeySet {
+ public:
+  // Empties the set; keeps its room.
+  void Clear() {
+    std::fill(slots_.begin(), slots_.end(), kEmpty);
+    size_ = 0;
+  }
+  // Makes room for `count` keys without growing again.
+  void Reserve(std::size_t count) {
+    if (2 * count > slots_.size()) Grow(std::bit_ceil(2 * count));
+  }
+  // Adds `key`; returns false when it was already there.
+  bool Insert(Key key) {
+    if (2 * (size_ + 1) > slots_.size()) Grow(std::max<std::size_t>(64, 2 * slots_.size()));
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = Hash(key) >> shift_;; i = (i + 1) & mask) {
+      if (slots_[i] == key) return false;
+      if (slots_[i] == kEmpty) {
+        slots_[i] = key;
+        ++size_;
+        return true;
+      }
+    }
+  }
+
+ private:
+  static constexpr Key kEmpty = ~Key{0};
+
+  // Fibonacci hashing: the top bits of the product pick the slot.
+  static std::uint64_t Hash(Key key) {
+    std::uint64_t h = static_cast<std::uint64_t>(key);
+    if constexpr (sizeof(Key) > 8)
+      h ^= static_cast<std::uint64_t>(key >> 64) * 0xC2B2AE3D27D4EB4Full;
+    return h * 0x9E3779B97F4A7C15ull;
+  }
+
+  void Grow(std::size_t room) {
+    std::vector<Key> old(room, kEmpty);
+    old.swap(slots_);
+    shift_ = 64 - std::countr_zero(room);
+    size_ = 0;
+    for (const Key key : old) {
+      if (key != kEmpty) Insert(key);
+    }
+  }
+
+  std::vector<Key> slots_;
+  std::size_t size_ = 0;
+  int shift_ = 64;
+};
+
+}  // namespace trellan
