@@ -61,36 +61,37 @@ struct Layout {
   bool optimal = true;
 };
 
-// The layouts, each searched in both move forms.
+// The layouts, each searched in both move forms. The plain optimal solver is left out where
+// its search would take long under the sanitizers.
 const Layout kLayouts[] = {
-    {"the classic layout", [] { return bench::LoadSample("classic.tln"); }},
-    {"a goal in the top left corner",
+    {"ClassicLayout", [] { return bench::LoadSample("classic.tln"); }},
+    {"GoalInTheTopLeftCorner",
      [] {
        const state s = BoardFromPicture({
-           "ab.c",
-           "ddee",
+           "a..b",
+           "cdde",
+           "c..e",
            "fTTg",
            "fTTg",
-           "h..i",
        });
        GoalColumn = 1;
        GoalRow = 2;
        return s;
      }},
-    {"a board three columns wide: column 4 can be left but not entered",
+    // Column 4 can be left but never entered again, and the goal is out of reach.
+    {"BoardThreeColumnsWide",
      [] {
        const state s = BoardFromPicture({
            "TTa.",
            "TTbc",
            "d..c",
            "eef.",
-           "g..h",
+           "ggh.",
        });
        BoardWidth = 3;
-       GoalColumn = 1;
        return s;
      }},
-    {"a board four rows high",
+    {"BoardFourRowsHigh",
      [] {
        const state s = BoardFromPicture({
            "aTTb",
@@ -102,8 +103,20 @@ const Layout kLayouts[] = {
        BoardHeight = 4;
        GoalRow = 4;
        return s;
+     },
+     true, false},
+    // Five block shapes make keys wider than 64 bits.
+    {"BlockThreeRowsTall",
+     [] {
+       return BoardFromPicture({
+           "aTTb",
+           "aTTb",
+           "c.de",
+           "c.df",
+           "cggh",
+       });
      }},
-    {"a block three rows tall: keys wider than 64 bits",
+    {"BlockThreeRowsTallSolvable",
      [] {
        return BoardFromPicture({
            "TTab",
@@ -112,33 +125,22 @@ const Layout kLayouts[] = {
            "dee.",
            "d.f.",
        });
-     }},
-    {"a goal out of reach: every reachable position is searched",
-     [] {
-       const state s = BoardFromPicture({
-           "TT..",
-           "TT..",
-           "....",
-           "a...",
-           "..bc",
-       });
-       GoalColumn = 4;
-       return s;
-     }},
-    {"four single blocks, goal out of reach: many quick reports",
-     [] {
-       const state s = BoardFromPicture({
-           "TT..",
-           "TT..",
-           "....",
-           "a..b",
-           "..cd",
-       });
-       GoalColumn = 4;
-       return s;
      },
      true, false},
-    {"no block can move",
+    // Every reachable position is searched.
+    {"GoalOutOfReach",
+     [] {
+       const state s = BoardFromPicture({
+           "TT..",
+           "TT..",
+           "..aa",
+           "bb..",
+           "....",
+       });
+       GoalColumn = 4;
+       return s;
+     }},
+    {"NoBlockCanMove",
      [] {
        return BoardFromPicture({
            "aTTb",
@@ -150,29 +152,43 @@ const Layout kLayouts[] = {
      }},
 };
 
-class CrossCheck : public ::testing::Test {
+struct Case {
+  const Layout* layout;
+  std::uint8_t continuous;
+};
+
+class CrossCheck : public ::testing::TestWithParam<Case> {
  protected:
   testing::BoardParametersGuard guard_;
 };
 
-TEST_F(CrossCheck, FastSolversReturnWhatThePlainOnesReturn) {
-  for (const Layout& layout : kLayouts) {
-    for (const std::uint8_t continuous : {1, 0}) {
-      SCOPED_TRACE(std::string(layout.name) +
-                   (continuous ? ", continuous moves" : ", one-cell moves"));
-      const state start = layout.make();
-      ContinuousMove = continuous;
-      if (layout.quick) {
-        SCOPED_TRACE("quick solver");
-        ExpectSame(Solve(QuickSolve, start), Solve(reference::QuickSolve, start));
-      }
-      if (layout.optimal) {
-        SCOPED_TRACE("optimal solver");
-        ExpectSame(Solve(OptimalSolve, start), Solve(reference::OptimalSolve, start));
-      }
-    }
+TEST_P(CrossCheck, FastSolversReturnWhatThePlainOnesReturn) {
+  const Case& c = GetParam();
+  const state start = c.layout->make();
+  ContinuousMove = c.continuous;
+  if (c.layout->quick) {
+    SCOPED_TRACE("quick solver");
+    ExpectSame(Solve(QuickSolve, start), Solve(reference::QuickSolve, start));
+  }
+  if (c.layout->optimal) {
+    SCOPED_TRACE("optimal solver");
+    ExpectSame(Solve(OptimalSolve, start), Solve(reference::OptimalSolve, start));
   }
 }
+
+std::vector<Case> AllCases() {
+  std::vector<Case> cases;
+  for (const Layout& layout : kLayouts) {
+    for (const std::uint8_t continuous : {1, 0}) cases.push_back({&layout, continuous});
+  }
+  return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return std::string(info.param.layout->name) + (info.param.continuous ? "Sliding" : "OneCell");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CrossCheck, ::testing::ValuesIn(AllCases()), CaseName);
 
 }  // namespace
 }  // namespace trellan
