@@ -13,23 +13,27 @@ namespace trellan {
 namespace {
 
 // One layer in ascending key order (ascending LessThan order of positions); parents[k] is the
-// index in the previous layer of the entry whose expansion first stored keys[k].
+// index in the previous layer of the entry whose expansion first stored keys[k], free[k] the
+// cells no piece covers there.
 template <typename Key>
 struct Layer {
   std::vector<Key> keys;
   std::vector<std::uint32_t> parents;
+  std::vector<std::uint32_t> free;
 };
 
 template <typename Key>
 bool LayeredSearch(const PlacementTable& table, const state& start, SolutionPath& path,
                    ProgressReporter& reporter, SolveStats& stats) {
-  const PositionCode<Key> code(table);
+  PositionCode<Key> code(table);
   const bool continuous = ContinuousMove != 0;
   std::vector<Layer<Key>> layers;
-  layers.push_back({{code.Encode(start)}, {0}});
+  const Key root = code.Encode(start);
+  layers.push_back({{root}, {0}, {code.FreeCells(root)}});
   struct Candidate {
     Key key;
     std::uint32_t parent;
+    std::uint32_t free;
   };
   // Layer i while it is being filled, in the order its entries were stored.
   std::vector<Candidate> fresh;
@@ -44,6 +48,7 @@ bool LayeredSearch(const PlacementTable& table, const state& start, SolutionPath
   for (int i = 1; i < LAYER_LIMIT; ++i) {
     const std::size_t older = i >= 2 ? layers[static_cast<std::size_t>(i - 2)].keys.size() : 0;
     const std::vector<Key>& expanded = layers[static_cast<std::size_t>(i - 1)].keys;
+    const std::vector<std::uint32_t>& expanded_free = layers[static_cast<std::size_t>(i - 1)].free;
     recent.Clear();
     recent.Reserve(older + 2 * expanded.size());
     if (i >= 2) {
@@ -55,19 +60,19 @@ bool LayeredSearch(const PlacementTable& table, const state& start, SolutionPath
     bool goal = false;
     Key goal_key{};
     std::uint32_t entry = 0;
-    auto visit = [&](Key successor, int target, std::uint32_t, std::uint32_t) {
+    auto visit = [&](Key successor, int target, std::uint32_t free) {
       if (table.GoalAt(target)) {
         goal = true;
         goal_key = successor;
         return false;
       }
-      if (recent.Insert(successor)) fresh.push_back({successor, entry});
+      if (recent.Insert(successor)) fresh.push_back({successor, entry, free});
       ++stats.count;
       return !(ProgressReporter::Due(stats.count) &&
                reporter.Report(OptimalMessage(i, stats.count), stats.count));
     };
     for (; entry < expanded.size(); ++entry) {
-      if (code.ForEachSuccessor(expanded[entry], continuous, visit)) continue;
+      if (code.ForEachSuccessor(expanded[entry], expanded_free[entry], continuous, visit)) continue;
       if (!goal) return finish(false);
       path.InsertFront(code.Decode(goal_key));
       for (int j = i - 1; j >= 0; --j) {
@@ -85,9 +90,11 @@ bool LayeredSearch(const PlacementTable& table, const state& start, SolutionPath
     Layer<Key> layer;
     layer.keys.reserve(fresh.size());
     layer.parents.reserve(fresh.size());
+    layer.free.reserve(fresh.size());
     for (const Candidate& c : fresh) {
       layer.keys.push_back(c.key);
       layer.parents.push_back(c.parent);
+      layer.free.push_back(c.free);
     }
     layers.push_back(std::move(layer));
   }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -54,6 +55,9 @@ struct Placement {
 // The places of the shapes of one layout, for one search.
 class PlacementTable {
  public:
+  // Every cell of the 4x5 grid.
+  static constexpr std::uint32_t kGrid = (1u << (kMaxBoardWidth * kMaxBoardHeight)) - 1;
+
   // Throws std::invalid_argument when a rectangle of `start` (the target, or a block in slots
   // 0..BlockCount-1) does not lie within rows 1..5 and columns 1..4.
   explicit PlacementTable(const state& start);
@@ -99,8 +103,14 @@ class PositionCode {
   }
 
   explicit PositionCode(const PlacementTable& table)
-      : table_(table), block_bits_(static_cast<int>(table.Blocks().size())) {
+      : table_(table),
+        block_bits_(static_cast<int>(table.Blocks().size())),
+        slides_(std::make_unique<CachedSlides[]>(kCacheSize)),
+        movable_(std::make_unique<CachedMovable[]>(kMovableCacheSize)) {
     low_mask_ = block_bits_ == 0 ? Key{0} : (~Key{0} >> (sizeof(Key) * 8 - block_bits_));
+    for (int rank = 0; rank < block_bits_; ++rank) {
+      if (table.Blocks()[static_cast<std::size_t>(rank)].single) single_ranks_ |= BitOf(rank);
+    }
   }
 
   // REQUIRES: `position` canonical, of the table's layout.
@@ -127,69 +137,133 @@ class PositionCode {
 
   int TargetOf(Key key) const { return static_cast<int>(key >> block_bits_); }
 
-  // Calls visit(successor, target place, block cells, single-cell block cells) for every
-  // position one move away, in exactly the order of state::GetSuccessors: the target's moves,
-  // then each block's in slot order, each piece's places in breadth-first discovery order
-  // (continuous) or in direction order (one cell). Stops, returning false, as soon as visit
-  // returns false.
-  template <typename Visit>
-  bool ForEachSuccessor(Key key, bool continuous, Visit&& visit) const {
-    const std::vector<Placement>& blocks = table_.Blocks();
-    const int target = TargetOf(key);
-    const Placement& target_place = table_.Targets()[static_cast<std::size_t>(target)];
-    int ranks[kMaxBlocks];
-    int count = 0;
-    std::uint32_t block_cells = 0;
-    std::uint32_t single_cells = 0;
-    for (Key covered = ~key & low_mask_; covered != 0 && count < kMaxBlocks; ++count) {
+  // The cells of the grid that no piece covers.
+  std::uint32_t FreeCells(Key key) const {
+    std::uint32_t taken = table_.Targets()[static_cast<std::size_t>(TargetOf(key))].cells;
+    for (Key covered = ~key & low_mask_; covered != 0;) {
       const int bit = HighestBit(covered);
       covered ^= Key{1} << bit;
-      const int rank = block_bits_ - 1 - bit;
-      ranks[count] = rank;
-      const Placement& p = blocks[static_cast<std::size_t>(rank)];
-      block_cells |= p.cells;
-      single_cells |= p.single ? p.cells : 0;
+      taken |= table_.Blocks()[static_cast<std::size_t>(block_bits_ - 1 - bit)].cells;
     }
-    // A piece can move only when some cell its steps add is free; most pieces cannot.
-    const std::uint32_t free_cells = ~(block_cells | target_place.cells);
-    std::uint32_t movable = 0;
-    for (int i = 0; i < count; ++i) {
-      const bool can = (blocks[static_cast<std::size_t>(ranks[i])].reach & free_cells) != 0;
-      movable |= static_cast<std::uint32_t>(can) << i;
-    }
+    return PlacementTable::kGrid & ~taken;
+  }
 
+  // The cells covered by single-cell blocks.
+  std::uint32_t SingleCells(Key key) const {
+    std::uint32_t cells = 0;
+    for (Key covered = ~key & low_mask_ & single_ranks_; covered != 0;) {
+      const int bit = HighestBit(covered);
+      covered ^= Key{1} << bit;
+      cells |= table_.Blocks()[static_cast<std::size_t>(block_bits_ - 1 - bit)].cells;
+    }
+    return cells;
+  }
+
+  // Calls visit(successor, its target place, its free cells) for every position one move away
+  // from `key`, whose free cells are `free_cells`, in exactly the order of
+  // state::GetSuccessors: the target's moves, then each block's in slot order, each piece's
+  // places in breadth-first discovery order (continuous) or in direction order (one cell).
+  // Stops, returning false, as soon as visit returns false.
+  template <typename Visit>
+  bool ForEachSuccessor(Key key, std::uint32_t free_cells, bool continuous, Visit&& visit) {
+    const std::vector<Placement>& targets = table_.Targets();
+    const std::vector<Placement>& blocks = table_.Blocks();
+    const int target = TargetOf(key);
+    const Placement& target_place = targets[static_cast<std::size_t>(target)];
     if ((target_place.reach & free_cells) != 0) {
       const Key block_part = key & low_mask_;
-      const bool go_on = Slides(table_.Targets(), target, block_cells, continuous, [&](int to) {
-        return visit(block_part | (static_cast<Key>(to) << block_bits_), to, block_cells,
-                     single_cells);
-      });
-      if (!go_on) return false;
+      const std::uint32_t lifted_free = free_cells | target_place.cells;
+      const CachedSlides& slides =
+          SlidesOf(targets, kMaxBlockPlaces + target, target, free_cells, continuous);
+      for (int j = 0; j < slides.count; ++j) {
+        const int to = slides.to[j];
+        if (!visit(block_part | (static_cast<Key>(to) << block_bits_), to,
+                   lifted_free & ~targets[static_cast<std::size_t>(to)].cells)) {
+          return false;
+        }
+      }
     }
-    for (; movable != 0; movable &= movable - 1) {
-      const int rank = ranks[std::countr_zero(movable)];
-      const Placement& from = blocks[static_cast<std::size_t>(rank)];
-      const std::uint32_t rest = block_cells ^ from.cells;
-      const std::uint32_t rest_single = from.single ? single_cells ^ from.cells : single_cells;
-      const Key lifted = key ^ BitOf(rank);
-      const bool more = Slides(blocks, rank, rest | target_place.cells, continuous, [&](int to) {
-        const Placement& p = blocks[static_cast<std::size_t>(to)];
-        return visit(lifted ^ BitOf(to), target, rest | p.cells,
-                     from.single ? rest_single | p.cells : rest_single);
-      });
-      if (!more) return false;
+    // Blocks in slot order are covered places in rank order: highest key bit first.
+    for (Key movable = ~key & low_mask_ & MovableBlocks(free_cells); movable != 0;) {
+      const int bit = HighestBit(movable);
+      movable ^= Key{1} << bit;
+      const int rank = block_bits_ - 1 - bit;
+      const Key lifted = key ^ (Key{1} << bit);
+      const std::uint32_t lifted_free = free_cells | blocks[static_cast<std::size_t>(rank)].cells;
+      const CachedSlides& slides = SlidesOf(blocks, rank, rank, free_cells, continuous);
+      for (int j = 0; j < slides.count; ++j) {
+        const int to = slides.to[j];
+        if (!visit(lifted ^ BitOf(to), target,
+                   lifted_free & ~blocks[static_cast<std::size_t>(to)].cells)) {
+          return false;
+        }
+      }
     }
     return true;
   }
 
  private:
+  // Block places get piece numbers from 0, target places from kMaxBlockPlaces.
+  static constexpr int kMaxBlockPlaces = 128;
+  static constexpr std::uint32_t kNoPiece = ~std::uint32_t{0};
+  static constexpr std::size_t kCacheSize = 4096;
+
+  // The places one piece slides to from one place with one set of free cells. What a piece can
+  // reach depends on nothing else, and the same pairs come back over and over: the classic
+  // layout's searches meet a few thousand of them among a hundred thousand pieces that move.
+  struct CachedSlides {
+    std::uint32_t piece_and_free = kNoPiece;
+    std::uint8_t count = 0;
+    std::uint8_t to[kMaxBoardWidth * kMaxBoardHeight - 1];
+  };
+
+  // The block places from which a piece could step into one of the free cells, as key bits.
+  struct CachedMovable {
+    std::uint32_t free_cells = kNoPiece;
+    Key places{};
+  };
+  static constexpr std::size_t kMovableCacheSize = 1024;
+
   Key BitOf(int rank) const { return Key{1} << (block_bits_ - 1 - rank); }
+
+  Key MovableBlocks(std::uint32_t free_cells) {
+    CachedMovable& slot =
+        movable_[(free_cells * 0x9E3779B1u) >> (32 - std::countr_zero(kMovableCacheSize))];
+    if (slot.free_cells != free_cells) {
+      slot.free_cells = free_cells;
+      slot.places = 0;
+      for (int rank = 0; rank < block_bits_; ++rank) {
+        if ((table_.Blocks()[static_cast<std::size_t>(rank)].reach & free_cells) != 0) {
+          slot.places |= BitOf(rank);
+        }
+      }
+    }
+    return slot.places;
+  }
+
+  // The slides of the piece at `places[start]` with `free_cells` empty, from the cache (direct
+  // mapped: a new pair takes the slot of the old one) or computed into it.
+  const CachedSlides& SlidesOf(const std::vector<Placement>& places, int piece, int start,
+                               std::uint32_t free_cells, bool continuous) {
+    const std::uint32_t tag =
+        (static_cast<std::uint32_t>(piece) << (kMaxBoardWidth * kMaxBoardHeight)) | free_cells;
+    CachedSlides& slot = slides_[(tag * 0x9E3779B1u) >> (32 - std::countr_zero(kCacheSize))];
+    if (slot.piece_and_free != tag) {
+      slot.piece_and_free = tag;
+      slot.count = 0;
+      const std::uint32_t occupied =
+          PlacementTable::kGrid & ~(free_cells | places[static_cast<std::size_t>(start)].cells);
+      Slides(places, start, occupied, continuous,
+             [&slot](int to) { slot.to[slot.count++] = static_cast<std::uint8_t>(to); });
+    }
+    return slot;
+  }
 
   // The places one piece reaches from `start` with `occupied` cells taken by the other pieces:
   // a queue of places, directions up, right, down, left; a place is marked visited when first
   // tried, whether or not it is free. Without `continuous` only the start's neighbours count.
   template <typename Emit>
-  static bool Slides(const std::vector<Placement>& places, int start, std::uint32_t occupied,
+  static void Slides(const std::vector<Placement>& places, int start, std::uint32_t occupied,
                      bool continuous, Emit&& emit) {
     occupied |= Placement::kNoStep;
     int queue[kMaxBoardWidth * kMaxBoardHeight];
@@ -199,29 +273,26 @@ class PositionCode {
     std::uint32_t visited = places[static_cast<std::size_t>(start)].mark;
     while (head < tail) {
       const Placement& current = places[static_cast<std::size_t>(queue[head++])];
-      // The four places of one step are distinct, so their tests do not depend on each other;
-      // and a taken place stays taken whichever way it is reached, so testing it before the
-      // visited mark lists the same places in the same order.
-      unsigned open = 0;
+      // A taken place stays taken whichever way it is reached, so testing it before the visited
+      // mark lists the same places in the same order.
       for (int d = kUp; d <= kLeft; ++d) {
-        const bool ok =
-            ((current.next_cells[d] & occupied) | (current.next_mark[d] & visited)) == 0;
-        open |= static_cast<unsigned>(ok) << d;
-      }
-      for (; open != 0; open &= open - 1) {
-        const int d = std::countr_zero(open);
+        if ((current.next_cells[d] & occupied) != 0 || (visited & current.next_mark[d]) != 0) {
+          continue;
+        }
         visited |= current.next_mark[d];
-        const int to = current.next[d];
-        if (continuous) queue[tail++] = to;
-        if (!emit(to)) return false;
+        if (continuous) queue[tail++] = current.next[d];
+        emit(current.next[d]);
       }
     }
-    return true;
   }
 
   const PlacementTable& table_;
   int block_bits_;
   Key low_mask_;
+  // The key bits of the places of 1x1 blocks.
+  Key single_ranks_{};
+  std::unique_ptr<CachedSlides[]> slides_;
+  std::unique_ptr<CachedMovable[]> movable_;
 };
 
 // A set of keys: open addressing with linear probing, at most half full.

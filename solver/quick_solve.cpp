@@ -34,7 +34,7 @@ bool ExpandedLater(const OpenNode<Key>& a, const OpenNode<Key>& b) {
 template <typename Key>
 bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPath& path,
                      ProgressReporter& reporter, SolveStats& stats) {
-  const PositionCode<Key> code(table);
+  PositionCode<Key> code(table);
   const bool continuous = ContinuousMove != 0;
   std::deque<Key> keys;
   std::deque<std::uint32_t> parents;
@@ -58,8 +58,7 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
 
     bool goal = false;
     Key goal_key{};
-    auto visit = [&](Key successor, int target, std::uint32_t block_cells,
-                     std::uint32_t single_cells) {
+    auto visit = [&](Key successor, int target, std::uint32_t free) {
       if (table.GoalAt(target)) {
         goal = true;
         goal_key = successor;
@@ -69,13 +68,16 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
       const auto index = static_cast<std::uint32_t>(keys.size());
       keys.push_back(successor);
       parents.push_back(n.node);
-      open.push_back({successor, table.Score(target, block_cells, single_cells), index});
+      const std::uint32_t target_cells = table.Targets()[static_cast<std::size_t>(target)].cells;
+      const int score = table.Score(target, PlacementTable::kGrid & ~(free | target_cells),
+                                    code.SingleCells(successor));
+      open.push_back({successor, score, index});
       std::push_heap(open.begin(), open.end(), ExpandedLater<Key>);
       ++stats.count;
       return !(ProgressReporter::Due(stats.count) &&
                reporter.Report(QuickMessage(stats.count), stats.count));
     };
-    if (code.ForEachSuccessor(n.key, continuous, visit)) continue;
+    if (code.ForEachSuccessor(n.key, code.FreeCells(n.key), continuous, visit)) continue;
     if (!goal) return finish(false);
     path.Append(code.Decode(goal_key));
     for (std::uint32_t p = n.node;; p = parents[p]) {
