@@ -103,10 +103,7 @@ class PositionCode {
   }
 
   explicit PositionCode(const PlacementTable& table)
-      : table_(table),
-        block_bits_(static_cast<int>(table.Blocks().size())),
-        slides_(std::make_unique<CachedSlides[]>(kCacheSize)),
-        movable_(std::make_unique<CachedMovable[]>(kMovableCacheSize)) {
+      : table_(table), block_bits_(static_cast<int>(table.Blocks().size())), lists_(64) {
     low_mask_ = block_bits_ == 0 ? Key{0} : (~Key{0} >> (sizeof(Key) * 8 - block_bits_));
     for (int rank = 0; rank < block_bits_; ++rank) {
       if (table.Blocks()[static_cast<std::size_t>(rank)].single) single_ranks_ |= BitOf(rank);
@@ -166,97 +163,123 @@ class PositionCode {
   // Stops, returning false, as soon as visit returns false.
   template <typename Visit>
   bool ForEachSuccessor(Key key, std::uint32_t free_cells, bool continuous, Visit&& visit) {
-    const std::vector<Placement>& targets = table_.Targets();
-    const std::vector<Placement>& blocks = table_.Blocks();
     const int target = TargetOf(key);
-    const Placement& target_place = targets[static_cast<std::size_t>(target)];
-    if ((target_place.reach & free_cells) != 0) {
-      const Key block_part = key & low_mask_;
-      const std::uint32_t lifted_free = free_cells | target_place.cells;
-      const CachedSlides& slides =
-          SlidesOf(targets, kMaxBlockPlaces + target, target, free_cells, continuous);
-      for (int j = 0; j < slides.count; ++j) {
-        const int to = slides.to[j];
-        if (!visit(block_part | (static_cast<Key>(to) << block_bits_), to,
-                   lifted_free & ~targets[static_cast<std::size_t>(to)].cells)) {
-          return false;
-        }
+    const CachedList& list = MovesWith(free_cells, continuous);
+    const std::uint8_t* run_of = run_of_.data() + list.first_place;
+    if (const int r = run_of[block_bits_ + target]; r != 0) {
+      const Run& run = runs_[list.first_run + static_cast<std::uint32_t>(r) - 1];
+      for (std::uint32_t i = run.begin; i != run.end; ++i) {
+        const Move& m = moves_[i];
+        if (!visit(key ^ m.flip, m.to_target, free_cells ^ m.free_flip)) return false;
       }
     }
     // Blocks in slot order are covered places in rank order: highest key bit first.
-    for (Key movable = ~key & low_mask_ & MovableBlocks(free_cells); movable != 0;) {
+    for (Key movable = ~key & list.block_places; movable != 0;) {
       const int bit = HighestBit(movable);
       movable ^= Key{1} << bit;
-      const int rank = block_bits_ - 1 - bit;
-      const Key lifted = key ^ (Key{1} << bit);
-      const std::uint32_t lifted_free = free_cells | blocks[static_cast<std::size_t>(rank)].cells;
-      const CachedSlides& slides = SlidesOf(blocks, rank, rank, free_cells, continuous);
-      for (int j = 0; j < slides.count; ++j) {
-        const int to = slides.to[j];
-        if (!visit(lifted ^ BitOf(to), target,
-                   lifted_free & ~blocks[static_cast<std::size_t>(to)].cells)) {
-          return false;
-        }
+      const Run& run = runs_[list.first_run + run_of[block_bits_ - 1 - bit] - 1];
+      for (std::uint32_t i = run.begin; i != run.end; ++i) {
+        const Move& m = moves_[i];
+        if (!visit(key ^ m.flip, target, free_cells ^ m.free_flip)) return false;
       }
     }
     return true;
   }
 
  private:
-  // Block places get piece numbers from 0, target places from kMaxBlockPlaces.
-  static constexpr int kMaxBlockPlaces = 128;
-  static constexpr std::uint32_t kNoPiece = ~std::uint32_t{0};
-  static constexpr std::size_t kCacheSize = 4096;
-
-  // The places one piece slides to from one place with one set of free cells. What a piece can
-  // reach depends on nothing else, and the same pairs come back over and over: the classic
-  // layout's searches meet a few thousand of them among a hundred thousand pieces that move.
-  struct CachedSlides {
-    std::uint32_t piece_and_free = kNoPiece;
-    std::uint8_t count = 0;
-    std::uint8_t to[kMaxBoardWidth * kMaxBoardHeight - 1];
+  // One move of a piece from its place to another, with one set of free cells.
+  struct Move {
+    // XORed into the key: the target's place index changes, or a block's two place bits.
+    Key flip{};
+    // The cells the move frees and takes.
+    std::uint32_t free_flip = 0;
+    // The target's place after the move (a block move leaves it where it is).
+    std::int32_t to_target = 0;
   };
-
-  // The block places from which a piece could step into one of the free cells, as key bits.
-  struct CachedMovable {
-    std::uint32_t free_cells = kNoPiece;
-    Key places{};
+  // The moves of the piece at one place, moves_[begin] to moves_[end - 1].
+  struct Run {
+    std::uint32_t begin;
+    std::uint32_t end;
   };
-  static constexpr std::size_t kMovableCacheSize = 1024;
+  // Every move that some position with exactly `free_cells` free can make. For each place
+  // (block ranks, then target place indices after them) run_of_[first_place + place] is 0 when
+  // a piece there cannot move, else 1 + the index of its run from first_run on. block_places
+  // holds the key bits of the block places that can move.
+  struct CachedList {
+    std::uint32_t free_cells = kNone;
+    std::uint32_t first_run = 0;
+    std::uint32_t first_place = 0;
+    Key block_places{};
+  };
+  static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+  // More moves than this and the store starts again from empty, so that layouts with many
+  // different sets of free cells keep to a bounded memory.
+  static constexpr std::size_t kMoveLimit = 1 << 16;
 
   Key BitOf(int rank) const { return Key{1} << (block_bits_ - 1 - rank); }
 
-  Key MovableBlocks(std::uint32_t free_cells) {
-    CachedMovable& slot =
-        movable_[(free_cells * 0x9E3779B1u) >> (32 - std::countr_zero(kMovableCacheSize))];
-    if (slot.free_cells != free_cells) {
-      slot.free_cells = free_cells;
-      slot.places = 0;
-      for (int rank = 0; rank < block_bits_; ++rank) {
-        if ((table_.Blocks()[static_cast<std::size_t>(rank)].reach & free_cells) != 0) {
-          slot.places |= BitOf(rank);
-        }
+  // What a piece reaches depends on its place and the free cells alone, and few sets of free
+  // cells recur in a search (the classic layout has 190), so the moves are worked out once per
+  // set, for every place a piece might stand on. The lists are found through an open-addressed
+  // table at most half full.
+  const CachedList& MovesWith(std::uint32_t free_cells, bool continuous) {
+    std::size_t mask = lists_.size() - 1;
+    std::size_t i = (free_cells * 0x9E3779B1u) & mask;
+    for (; lists_[i].free_cells != kNone; i = (i + 1) & mask) {
+      if (lists_[i].free_cells == free_cells) return lists_[i];
+    }
+    if (moves_.size() > kMoveLimit || 2 * (list_count_ + 1) > lists_.size()) {
+      if (moves_.size() <= kMoveLimit) lists_.resize(2 * lists_.size());
+      std::fill(lists_.begin(), lists_.end(), CachedList{});
+      moves_.clear();
+      runs_.clear();
+      run_of_.clear();
+      list_count_ = 0;
+      mask = lists_.size() - 1;
+      for (i = (free_cells * 0x9E3779B1u) & mask; lists_[i].free_cells != kNone;) {
+        i = (i + 1) & mask;
       }
     }
-    return slot.places;
+    CachedList& list = lists_[i];
+    ++list_count_;
+    list.free_cells = free_cells;
+    list.first_run = static_cast<std::uint32_t>(runs_.size());
+    list.first_place = static_cast<std::uint32_t>(run_of_.size());
+    list.block_places = 0;
+    const std::vector<Placement>& blocks = table_.Blocks();
+    const std::vector<Placement>& targets = table_.Targets();
+    run_of_.resize(run_of_.size() + blocks.size() + targets.size(), 0);
+    for (std::size_t from = 0; from < blocks.size(); ++from) {
+      if (AddRun(blocks, from, free_cells, continuous, false, list, from)) {
+        list.block_places |= BitOf(static_cast<int>(from));
+      }
+    }
+    for (std::size_t from = 0; from < targets.size(); ++from) {
+      AddRun(targets, from, free_cells, continuous, true, list, blocks.size() + from);
+    }
+    return list;
   }
 
-  // The slides of the piece at `places[start]` with `free_cells` empty, from the cache (direct
-  // mapped: a new pair takes the slot of the old one) or computed into it.
-  const CachedSlides& SlidesOf(const std::vector<Placement>& places, int piece, int start,
-                               std::uint32_t free_cells, bool continuous) {
-    const std::uint32_t tag =
-        (static_cast<std::uint32_t>(piece) << (kMaxBoardWidth * kMaxBoardHeight)) | free_cells;
-    CachedSlides& slot = slides_[(tag * 0x9E3779B1u) >> (32 - std::countr_zero(kCacheSize))];
-    if (slot.piece_and_free != tag) {
-      slot.piece_and_free = tag;
-      slot.count = 0;
-      const std::uint32_t occupied =
-          PlacementTable::kGrid & ~(free_cells | places[static_cast<std::size_t>(start)].cells);
-      Slides(places, start, occupied, continuous,
-             [&slot](int to) { slot.to[slot.count++] = static_cast<std::uint8_t>(to); });
-    }
-    return slot;
+  // The run of the piece at places[from], when it has any move; `place` numbers it in the list.
+  bool AddRun(const std::vector<Placement>& places, std::size_t from, std::uint32_t free_cells,
+              bool continuous, bool target, const CachedList& list, std::size_t place) {
+    const Placement& p = places[from];
+    if ((p.cells & free_cells) != 0 || (p.reach & free_cells) == 0) return false;
+    const auto begin = static_cast<std::uint32_t>(moves_.size());
+    Slides(places, static_cast<int>(from), PlacementTable::kGrid & ~(free_cells | p.cells),
+           continuous, [&](int to) {
+             Move m;
+             m.free_flip = p.cells ^ places[static_cast<std::size_t>(to)].cells;
+             m.to_target = to;
+             m.flip = target ? static_cast<Key>(static_cast<int>(from) ^ to) << block_bits_
+                             : BitOf(static_cast<int>(from)) | BitOf(to);
+             moves_.push_back(m);
+           });
+    const auto end = static_cast<std::uint32_t>(moves_.size());
+    if (begin == end) return false;
+    runs_.push_back({begin, end});
+    run_of_[list.first_place + place] = static_cast<std::uint8_t>(runs_.size() - list.first_run);
+    return true;
   }
 
   // The places one piece reaches from `start` with `occupied` cells taken by the other pieces:
@@ -291,8 +314,11 @@ class PositionCode {
   Key low_mask_;
   // The key bits of the places of 1x1 blocks.
   Key single_ranks_{};
-  std::unique_ptr<CachedSlides[]> slides_;
-  std::unique_ptr<CachedMovable[]> movable_;
+  std::vector<CachedList> lists_;
+  std::size_t list_count_ = 0;
+  std::vector<Run> runs_;
+  std::vector<std::uint8_t> run_of_;
+  std::vector<Move> moves_;
 };
 
 // A set of keys: open addressing with linear probing, at most half full.
