@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -212,9 +211,11 @@ class PositionCode {
     Key block_places{};
   };
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
-  // More moves than this and the store starts again from empty, so that layouts with many
-  // different sets of free cells keep to a bounded memory.
+  // More moves than this, or the list table full at its largest, and the store starts again
+  // from empty, so that layouts with many different sets of free cells keep to a bounded
+  // memory.
   static constexpr std::size_t kMoveLimit = 1 << 16;
+  static constexpr std::size_t kListLimit = 1 << 13;
 
   Key BitOf(int rank) const { return Key{1} << (block_bits_ - 1 - rank); }
 
@@ -229,7 +230,9 @@ class PositionCode {
       if (lists_[i].free_cells == free_cells) return lists_[i];
     }
     if (moves_.size() > kMoveLimit || 2 * (list_count_ + 1) > lists_.size()) {
-      if (moves_.size() <= kMoveLimit) lists_.resize(2 * lists_.size());
+      if (moves_.size() <= kMoveLimit && lists_.size() < kListLimit) {
+        lists_.resize(2 * lists_.size());
+      }
       std::fill(lists_.begin(), lists_.end(), CachedList{});
       moves_.clear();
       runs_.clear();
