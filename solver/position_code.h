@@ -12,12 +12,16 @@
 // with rank 0 as the most significant bit and covered places as clear bits, ascending keys are
 // ascending LessThan order. A block moving from place r to q flips two bits; the target moving
 // replaces the high part.
+//
+// A search keeps each position's free cells beside its key. Where a piece can slide depends
+// only on its place and those cells, so PositionCode works out the moves once per set of free
+// cells, for every place, and a position's successors are the moves of the places its pieces
+// stand on.
 #pragma once
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <stdexcept>
 #include <vector>
 
 #include "model/block.h"
