@@ -223,31 +223,42 @@ class PositionCode {
 
   Key BitOf(int rank) const { return Key{1} << (block_bits_ - 1 - rank); }
 
+  // Fibonacci hashing: the top bits of the product pick the slot.
+  std::size_t ListHome(std::uint32_t free_cells) const {
+    return (free_cells * 0x9E3779B1u) >> (32 - std::countr_zero(lists_.size()));
+  }
+
+  // The first empty slot of the probe run of `free_cells`.
+  std::size_t FreeSlot(std::uint32_t free_cells) const {
+    std::size_t i = ListHome(free_cells);
+    while (lists_[i].free_cells != kNone) i = (i + 1) & (lists_.size() - 1);
+    return i;
+  }
+
   // What a piece reaches depends on its place and the free cells alone, and few sets of free
   // cells recur in a search (the classic layout has 190), so the moves are worked out once per
   // set, for every place a piece might stand on. The lists are found through an open-addressed
   // table at most half full.
   const CachedList& MovesWith(std::uint32_t free_cells, bool continuous) {
-    std::size_t mask = lists_.size() - 1;
-    std::size_t i = (free_cells * 0x9E3779B1u) & mask;
-    for (; lists_[i].free_cells != kNone; i = (i + 1) & mask) {
+    const std::size_t mask = lists_.size() - 1;
+    for (std::size_t i = ListHome(free_cells); lists_[i].free_cells != kNone; i = (i + 1) & mask) {
       if (lists_[i].free_cells == free_cells) return lists_[i];
     }
-    if (moves_.size() > kMoveLimit || 2 * (list_count_ + 1) > lists_.size()) {
-      if (moves_.size() <= kMoveLimit && lists_.size() < kListLimit) {
-        lists_.resize(2 * lists_.size());
-      }
+    const bool crowded = 2 * (list_count_ + 1) > lists_.size();
+    if (moves_.size() > kMoveLimit || (crowded && lists_.size() >= kListLimit)) {
       std::fill(lists_.begin(), lists_.end(), CachedList{});
       moves_.clear();
       runs_.clear();
       run_of_.clear();
       list_count_ = 0;
-      mask = lists_.size() - 1;
-      for (i = (free_cells * 0x9E3779B1u) & mask; lists_[i].free_cells != kNone;) {
-        i = (i + 1) & mask;
+    } else if (crowded) {
+      std::vector<CachedList> old(2 * lists_.size());
+      old.swap(lists_);
+      for (const CachedList& l : old) {
+        if (l.free_cells != kNone) lists_[FreeSlot(l.free_cells)] = l;
       }
     }
-    CachedList& list = lists_[i];
+    CachedList& list = lists_[FreeSlot(free_cells)];
     ++list_count_;
     list.free_cells = free_cells;
     list.first_run = static_cast<std::uint32_t>(runs_.size());
