@@ -1,7 +1,6 @@
 // The fast solvers against the plain ones: same result, path, counts and progress reports.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
