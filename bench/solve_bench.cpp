@@ -61,7 +61,7 @@ Run Measure(benchmark::State& st, Solver solver) {
 // same machine at the same moment.
 double PlainSeconds() {
   double best = 1e30;
-  for (int i = 0; i < 3; ++i) best = std::min(best, SolveOnce(reference::OptimalSolve).seconds);
+  for (int i = 0; i < 5; ++i) best = std::min(best, SolveOnce(reference::OptimalSolve).seconds);
   return best;
 }
 

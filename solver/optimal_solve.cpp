@@ -61,8 +61,9 @@ bool LayeredSearch(const PlacementTable& table, const state& start, SolutionPath
     bool goal = false;
     Key goal_key{};
     std::uint32_t entry = 0;
-    auto visit = [&](Key successor, int target, std::uint32_t free) {
-      if (table.GoalAt(target)) {
+    // Entries are never at the goal, so a successor can be only when the target moved.
+    auto visit = [&](Key successor, int target, std::uint32_t free, bool target_moved) {
+      if (target_moved && table.GoalAt(target)) {
         goal = true;
         goal_key = successor;
         return false;

@@ -159,7 +159,8 @@ class PositionCode {
     return cells;
   }
 
-  // Calls visit(successor, its target place, its free cells) for every position one move away
+  // Calls visit(successor, its target place, its free cells, whether the target moved) for
+  // every position one move away
   // from `key`, whose free cells are `free_cells`, in exactly the order of
   // state::GetSuccessors: the target's moves, then each block's in slot order, each piece's
   // places in breadth-first discovery order (continuous) or in direction order (one cell).
@@ -173,7 +174,7 @@ class PositionCode {
       const Run& run = runs_[list.first_run + static_cast<std::uint32_t>(r) - 1];
       for (std::uint32_t i = run.begin; i != run.end; ++i) {
         const Move& m = moves_[i];
-        if (!visit(key ^ m.flip, m.to_target, free_cells ^ m.free_flip)) return false;
+        if (!visit(key ^ m.flip, m.to_target, free_cells ^ m.free_flip, true)) return false;
       }
     }
     // Blocks in slot order are covered places in rank order: highest key bit first.
@@ -183,7 +184,7 @@ class PositionCode {
       const Run& run = runs_[list.first_run + run_of[block_bits_ - 1 - bit] - 1];
       for (std::uint32_t i = run.begin; i != run.end; ++i) {
         const Move& m = moves_[i];
-        if (!visit(key ^ m.flip, target, free_cells ^ m.free_flip)) return false;
+        if (!visit(key ^ m.flip, target, free_cells ^ m.free_flip, false)) return false;
       }
     }
     return true;
@@ -268,21 +269,28 @@ class PositionCode {
     const std::vector<Placement>& targets = table_.Targets();
     run_of_.resize(run_of_.size() + blocks.size() + targets.size(), 0);
     for (std::size_t from = 0; from < blocks.size(); ++from) {
-      if (AddRun(blocks, from, free_cells, continuous, false, list, from)) {
+      if (CanMove(blocks[from], free_cells) &&
+          AddRun(blocks, from, free_cells, continuous, false, list, from)) {
         list.block_places |= BitOf(static_cast<int>(from));
       }
     }
     for (std::size_t from = 0; from < targets.size(); ++from) {
-      AddRun(targets, from, free_cells, continuous, true, list, blocks.size() + from);
+      if (CanMove(targets[from], free_cells)) {
+        AddRun(targets, from, free_cells, continuous, true, list, blocks.size() + from);
+      }
     }
     return list;
+  }
+
+  // A piece could stand at `p` and step into a free cell.
+  static bool CanMove(const Placement& p, std::uint32_t free_cells) {
+    return (p.cells & free_cells) == 0 && (p.reach & free_cells) != 0;
   }
 
   // The run of the piece at places[from], when it has any move; `place` numbers it in the list.
   bool AddRun(const std::vector<Placement>& places, std::size_t from, std::uint32_t free_cells,
               bool continuous, bool target, const CachedList& list, std::size_t place) {
     const Placement& p = places[from];
-    if ((p.cells & free_cells) != 0 || (p.reach & free_cells) == 0) return false;
     const auto begin = static_cast<std::uint32_t>(moves_.size());
     Slides(places, static_cast<int>(from), PlacementTable::kGrid & ~(free_cells | p.cells),
            continuous, [&](int to) {

@@ -59,7 +59,8 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
 
     bool goal = false;
     Key goal_key{};
-    auto visit = [&](Key successor, int target, std::uint32_t free) {
+    // A start at the goal is expanded too, so every successor is tested.
+    auto visit = [&](Key successor, int target, std::uint32_t free, bool) {
       if (table.GoalAt(target)) {
         goal = true;
         goal_key = successor;
