@@ -1,12 +1,16 @@
-// Command-line parsing and the show and moves commands of trellan-cli.
+// Command-line parsing and the show, moves and solve commands of trellan-cli.
 #include "cli/cli.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "cli/board_text.h"
 #include "cli/load_file.h"
+#include "cli/terminal_progress.h"
 #include "model/board_parameters.h"
+#include "solver/optimal_solve.h"
+#include "solver/quick_solve.h"
 
 namespace trellan::cli {
 
@@ -14,17 +18,21 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: trellan-cli show [--json] FILE\n"
-    "       trellan-cli moves [--step] [--json] FILE\n";
+    "       trellan-cli moves [--step] [--json] FILE\n"
+    "       trellan-cli solve [--quick|--optimal] [--step] [--json] FILE\n";
 
 struct Command {
   const char* name;
   std::vector<std::string> options;
   // Moves are made of a placed target and blocks; a layout without its target has none.
   bool needs_target;
-  std::function<int(const Invocation&, const LoadedPuzzle&, std::ostream&)> run;
+  std::function<int(const Invocation&, const LoadedPuzzle&, std::ostream&, std::ostream&,
+                    const Terminal&)>
+      run;
 };
 
-int Show(const Invocation& call, const LoadedPuzzle& puzzle, std::ostream& out) {
+int Show(const Invocation& call, const LoadedPuzzle& puzzle, std::ostream& out, std::ostream&,
+         const Terminal&) {
   const BoardParameters p = CurrentBoardParameters();
   if (call.json) {
     out << "{\"width\":" << int{p.width} << ",\"height\":" << int{p.height}
@@ -37,11 +45,13 @@ int Show(const Invocation& call, const LoadedPuzzle& puzzle, std::ostream& out) 
       << int{p.goal_column} << ", goal row " << int{p.goal_row} << ", " << int{p.block_count}
       << (p.block_count == 1 ? " block" : " blocks")
       << (puzzle.has_target ? ", target placed" : ", no target placed") << "\n";
-  for (const std::string& line : BoardPicture(puzzle.layout, puzzle.has_target)) out << line << "\n";
+  for (const std::string& line : BoardPicture(puzzle.layout, puzzle.has_target))
+    out << line << "\n";
   return kExitOk;
 }
 
-int Moves(const Invocation& call, const LoadedPuzzle& puzzle, std::ostream& out) {
+int Moves(const Invocation& call, const LoadedPuzzle& puzzle, std::ostream& out, std::ostream&,
+          const Terminal&) {
   std::vector<state> successors;
   if (call.step) {
     puzzle.layout.GetStepSuccessors(successors);
@@ -68,10 +78,59 @@ int Moves(const Invocation& call, const LoadedPuzzle& puzzle, std::ostream& out)
   return kExitOk;
 }
 
+// The solution as numbered boards (0 the start), then one summary line.
+void PrintSolution(const SolutionPath& path, bool solved, const SolveStats& stats,
+                   std::ostream& out) {
+  if (!solved) {
+    out << "no solution, " << stats.count << " positions examined\n";
+    return;
+  }
+  std::vector<std::string> labels;
+  std::vector<std::vector<std::string>> pictures;
+  for (int i = 0; i < path.Count(); ++i) {
+    labels.push_back(std::to_string(i) + ".");
+    pictures.push_back(BoardPicture(path.Element(i), true));
+  }
+  const int moves = path.Count() - 1;
+  out << PictureRows(labels, pictures) << "solved in " << moves
+      << (moves == 1 ? " move, " : " moves, ") << stats.count << " positions examined\n";
+}
+
+int Solve(const Invocation& call, const LoadedPuzzle& puzzle, std::ostream& out, std::ostream& err,
+          const Terminal& terminal) {
+  ContinuousMove = call.step ? 0 : 1;
+  state start = puzzle.layout;
+  SolutionPath path;
+  SolveStats stats;
+  TerminalProgress progress(err, terminal.progress_line);
+  bool solved = false;
+  {
+    std::optional<InterruptGuard> interrupt;
+    if (terminal.catch_interrupt) interrupt.emplace();
+    solved = call.quick ? QuickSolve(start, path, progress, &stats)
+                        : OptimalSolve(start, path, progress, &stats);
+  }
+  if (progress.Cancelled() && !solved) {
+    err << "trellan-cli: " << call.file << ": interrupted\n";
+    return kExitInterrupted;
+  }
+  if (call.json) {
+    out << "{\"solved\":" << (solved ? "true" : "false")
+        << ",\"moves\":" << (solved ? path.Count() - 1 : -1) << ",\"examined\":" << stats.count
+        << ",\"path\":[";
+    for (int i = 0; i < path.Count(); ++i) out << (i ? "," : "") << PositionJson(path.Element(i));
+    out << "]}\n";
+  } else {
+    PrintSolution(path, solved, stats, out);
+  }
+  return solved ? kExitOk : kExitUnsolved;
+}
+
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"show", {"--json"}, false, Show},
       {"moves", {"--step", "--json"}, true, Moves},
+      {"solve", {"--quick", "--optimal", "--step", "--json"}, true, Solve},
   };
   return commands;
 }
@@ -83,7 +142,8 @@ int Usage(std::ostream& err, const std::string& problem) {
 
 }  // namespace
 
-int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+           const Terminal& terminal) {
   if (args.empty()) return Usage(err, "no command given");
   const Command* command = nullptr;
   for (const Command& c : Commands()) {
@@ -121,7 +181,7 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     err << "trellan-cli: " << call.file << ": no target placed\n";
     return kExitUsage;
   }
-  return command->run(call, puzzle, out);
+  return command->run(call, puzzle, out, err, terminal);
 }
 
 }  // namespace trellan::cli

@@ -1,4 +1,6 @@
 // trellan-cli: show, list the moves of and solve .tln puzzle files from a terminal.
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,5 +9,6 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return trellan::cli::RunCli(args, std::cout, std::cerr);
+  const trellan::cli::Terminal terminal{isatty(STDERR_FILENO) == 1, true};
+  return trellan::cli::RunCli(args, std::cout, std::cerr, terminal);
 }

@@ -3,6 +3,12 @@
 
 namespace trellan {
 
+std::string QuickMessage(int count) { return "已经检查了" + std::to_string(count) + "个状态..."; }
+
+std::string OptimalMessage(int layer, int count) {
+  return "已经检查了" + std::to_string(layer) + "层、" + std::to_string(count) + "个状态...";
+}
+
 bool ProgressReporter::Report(const std::string& message, int count) {
   progress_.SetMessage(message);
   if (count > scale_) scale_ *= 2;

@@ -10,6 +10,10 @@ namespace trellan {
 inline constexpr int PROGRESS_INTERVAL = 8192;
 inline constexpr int PROGRESS_SCALE = 20000;
 
+// The report texts: "已经检查了<count>个状态..." and "已经检查了<layer>层、<count>个状态...".
+std::string QuickMessage(int count);
+std::string OptimalMessage(int layer, int count);
+
 // Keeps the progress scale of one run; the percent falls back each time the scale doubles.
 class ProgressReporter {
  public:

@@ -4,6 +4,7 @@
 #include "model/state.h"
 #include "solver/solution_path.h"
 #include "solver/solve_progress.h"
+#include "solver/solve_stats.h"
 
 namespace trellan {
 
@@ -19,8 +20,11 @@ int ScorePosition(const state& position);
 // first, goal last) and returns true on success; returns false with `path` empty when the
 // reachable positions run out or the user cancels at a report. The start itself is never
 // goal-tested. `progress` is opened once and closed once on every way out; an allocation
-// failure leaves as std::bad_alloc after all search storage is released.
-// REQUIRES: a valid layout with its target placed.
-bool QuickSolve(state& start, SolutionPath& path, SolveProgress& progress);
+// failure leaves as std::bad_alloc after all search storage is released and `progress` closed,
+// with `path` empty. `stats`, when given, receives the insertion count and the nodes stored.
+// REQUIRES: a valid layout with its target placed. A rectangle off the 4x5 grid throws
+// std::invalid_argument.
+bool QuickSolve(state& start, SolutionPath& path, SolveProgress& progress,
+                SolveStats* stats = nullptr);
 
 }  // namespace trellan

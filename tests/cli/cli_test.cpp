@@ -33,11 +33,14 @@ class Cli : public ::testing::Test {
   std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const auto path = std::filesystem::path(::testing::TempDir()) / name;
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path.string();
   }
 
-  static std::string Sample(const char* name) { return std::string(TRELLAN_SAMPLES_DIR "/") + name; }
+  static std::string Sample(const char* name) {
+    return std::string(TRELLAN_SAMPLES_DIR "/") + name;
+  }
 };
 
 TEST_F(Cli, ShowDrawsTheClassicLayoutWithOneLetterPerKind) {
@@ -89,11 +92,17 @@ TEST_F(Cli, BadUsageAndRefusedFilesExitWithStatusTwo) {
   } cases[] = {
       {"no command", {}, "trellan-cli: no command given\n"},
       {"unknown command", {"play", "x.tln"}, "trellan-cli: unknown command 'play'\n"},
-      {"unknown option", {"show", "--step", "x.tln"}, "trellan-cli: unknown option '--step' for show\n"},
+      {"unknown option",
+       {"show", "--step", "x.tln"},
+       "trellan-cli: unknown option '--step' for show\n"},
       {"no file", {"moves", "--json"}, "trellan-cli: no FILE given\n"},
       {"two files", {"show", "a.tln", "b.tln"}, "trellan-cli: more than one FILE given\n"},
-      {"short file", {"show", short_file}, "trellan-cli: " + short_file + ": Unexpected file format.\n"},
-      {"moves without a target", {"moves", no_target}, "trellan-cli: " + no_target + ": no target placed\n"},
+      {"short file",
+       {"show", short_file},
+       "trellan-cli: " + short_file + ": Unexpected file format.\n"},
+      {"moves without a target",
+       {"moves", no_target},
+       "trellan-cli: " + no_target + ": no target placed\n"},
       {"missing file", {"show", "/nonexistent/x.tln"}, "trellan-cli: /nonexistent/x.tln: "},
   };
   for (const Case& c : cases) {
@@ -109,7 +118,8 @@ TEST_F(Cli, EmptyFileShowsAnEmptyBoardWithoutTarget) {
   const std::string file = WriteFile("empty.tln", {});
   const CliRun run = Call({"show", file});
   EXPECT_EQ(run.status, kExitOk);
-  EXPECT_NE(run.out.find("0 blocks, no target placed\n+----+\n|....|"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("0 blocks, no target placed\n+----+\n|....|"), std::string::npos)
+      << run.out;
 }
 
 }  // namespace

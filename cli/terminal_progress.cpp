@@ -1,0 +1,48 @@
+// The live progress line and the SIGINT handling of trellan-cli solve.
+#include "cli/terminal_progress.h"
+
+namespace trellan::cli {
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void OnInterrupt(int) { RequestInterrupt(); }
+
+// Back to the start of the line, and the line erased.
+constexpr const char* kClearLine = "\r\033[K";
+
+}  // namespace
+
+void RequestInterrupt() { interrupted = 1; }
+
+bool TakeInterrupt() {
+  const bool was = interrupted != 0;
+  interrupted = 0;
+  return was;
+}
+
+InterruptGuard::InterruptGuard() : previous_(std::signal(SIGINT, OnInterrupt)) {}
+
+InterruptGuard::~InterruptGuard() {
+  if (previous_ != SIG_ERR) std::signal(SIGINT, previous_);
+}
+
+void TerminalProgress::SetPercent(int percent) {
+  if (!live_) return;
+  err_ << kClearLine << message_ << " " << percent << "%" << std::flush;
+  drawn_ = true;
+}
+
+bool TerminalProgress::PollCancel() {
+  const bool asked = TakeInterrupt();
+  cancelled_ = cancelled_ || asked;
+  return asked;
+}
+
+void TerminalProgress::Close() {
+  if (drawn_) err_ << kClearLine << std::flush;
+  drawn_ = false;
+}
+
+}  // namespace trellan::cli

@@ -1,0 +1,17 @@
+// SolveStats: what one run of a solver counted, for front ends and measurements.
+#pragma once
+
+#include <cstdint>
+
+namespace trellan {
+
+struct SolveStats {
+  // The count the progress reports show: positions inserted into the open set (quick solver),
+  // successors examined that failed the goal test (optimal solver).
+  int count = 0;
+  // Positions held when the search ended: every node (quick) or layer entry (optimal), the
+  // start included.
+  std::int64_t stored = 0;
+};
+
+}  // namespace trellan

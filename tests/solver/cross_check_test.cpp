@@ -1,0 +1,193 @@
+// The fast solvers against the plain ones: same result, path, counts and progress reports.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/classic_layout.h"
+#include "solver/optimal_solve.h"
+#include "solver/quick_solve.h"
+#include "tests/solver/recording_progress.h"
+#include "tests/support/board_picture.h"
+#include "tests/support/reference_solvers.h"
+
+namespace trellan {
+namespace {
+
+using testing::BoardFromPicture;
+using testing::RecordingProgress;
+
+using Solver = bool (*)(state&, SolutionPath&, SolveProgress&, SolveStats*);
+
+struct Outcome {
+  bool solved = false;
+  std::vector<state> path;
+  SolveStats stats;
+  std::vector<std::string> calls;
+  state start_after;
+};
+
+Outcome Solve(Solver solver, state start) {
+  SolutionPath path;
+  RecordingProgress progress;
+  Outcome o;
+  o.solved = solver(start, path, progress, &o.stats);
+  for (int i = 0; i < path.Count(); ++i) o.path.push_back(path.Element(i));
+  o.calls = progress.calls;
+  o.start_after = start;
+  return o;
+}
+
+void ExpectSame(const Outcome& fast, const Outcome& plain) {
+  EXPECT_EQ(fast.solved, plain.solved);
+  EXPECT_EQ(fast.stats.count, plain.stats.count);
+  EXPECT_EQ(fast.stats.stored, plain.stats.stored);
+  EXPECT_EQ(fast.calls, plain.calls);
+  EXPECT_TRUE(fast.start_after.Equals(plain.start_after));
+  ASSERT_EQ(fast.path.size(), plain.path.size());
+  for (std::size_t i = 0; i < plain.path.size(); ++i) {
+    ASSERT_TRUE(fast.path[i].Equals(plain.path[i]))
+        << "position " << i << ": " << testing::Describe(fast.path[i]) << "\n  expected "
+        << testing::Describe(plain.path[i]);
+  }
+}
+
+struct Layout {
+  const char* name;
+  state (*make)();
+  // Which solvers to run: the plain optimal one is slow on layouts with big search spaces.
+  bool quick = true;
+  bool optimal = true;
+};
+
+// The layouts, each searched in both move forms. The plain optimal solver is left out where
+// its search would take long under the sanitizers.
+const Layout kLayouts[] = {
+    {"ClassicLayout", [] { return bench::LoadSample("classic.tln"); }},
+    {"GoalInTheTopLeftCorner",
+     [] {
+       const state s = BoardFromPicture({
+           "a..b",
+           "cdde",
+           "c..e",
+           "fTTg",
+           "fTTg",
+       });
+       GoalColumn = 1;
+       GoalRow = 2;
+       return s;
+     }},
+    // Column 4 can be left but never entered again, and the goal is out of reach.
+    {"BoardThreeColumnsWide",
+     [] {
+       const state s = BoardFromPicture({
+           "TTa.",
+           "TTbc",
+           "d..c",
+           "eef.",
+           "ggh.",
+       });
+       BoardWidth = 3;
+       return s;
+     }},
+    {"BoardFourRowsHigh",
+     [] {
+       const state s = BoardFromPicture({
+           "aTTb",
+           "cTTd",
+           "e..f",
+           "ghhi",
+           "j..k",
+       });
+       BoardHeight = 4;
+       GoalRow = 4;
+       return s;
+     },
+     true, false},
+    // Five block shapes make keys wider than 64 bits.
+    {"BlockThreeRowsTall",
+     [] {
+       return BoardFromPicture({
+           "aTTb",
+           "aTTb",
+           "c.de",
+           "c.df",
+           "cggh",
+       });
+     }},
+    {"BlockThreeRowsTallSolvable",
+     [] {
+       return BoardFromPicture({
+           "TTab",
+           "TTcb",
+           "d.c.",
+           "dee.",
+           "d.f.",
+       });
+     },
+     true, false},
+    // Every reachable position is searched.
+    {"GoalOutOfReach",
+     [] {
+       const state s = BoardFromPicture({
+           "TT..",
+           "TT..",
+           "..aa",
+           "bb..",
+           "....",
+       });
+       GoalColumn = 4;
+       return s;
+     }},
+    {"NoBlockCanMove",
+     [] {
+       return BoardFromPicture({
+           "aTTb",
+           "cTTd",
+           "efgh",
+           "ijkl",
+           "mnop",
+       });
+     }},
+};
+
+struct Case {
+  const Layout* layout;
+  std::uint8_t continuous;
+};
+
+class CrossCheck : public ::testing::TestWithParam<Case> {
+ protected:
+  testing::BoardParametersGuard guard_;
+};
+
+TEST_P(CrossCheck, FastSolversReturnWhatThePlainOnesReturn) {
+  const Case& c = GetParam();
+  const state start = c.layout->make();
+  ContinuousMove = c.continuous;
+  if (c.layout->quick) {
+    SCOPED_TRACE("quick solver");
+    ExpectSame(Solve(QuickSolve, start), Solve(reference::QuickSolve, start));
+  }
+  if (c.layout->optimal) {
+    SCOPED_TRACE("optimal solver");
+    ExpectSame(Solve(OptimalSolve, start), Solve(reference::OptimalSolve, start));
+  }
+}
+
+std::vector<Case> AllCases() {
+  std::vector<Case> cases;
+  for (const Layout& layout : kLayouts) {
+    for (const std::uint8_t continuous : {1, 0}) cases.push_back({&layout, continuous});
+  }
+  return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return std::string(info.param.layout->name) + (info.param.continuous ? "Sliding" : "OneCell");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CrossCheck, ::testing::ValuesIn(AllCases()), CaseName);
+
+}  // namespace
+}  // namespace trellan
