@@ -306,7 +306,7 @@ void CTrellanWinDoc::Solve(Solver solver) {
   const char* failure = kSolveFailed;
   try {
     const std::unique_ptr<SolveProgress> progress = host_.CreateSolveProgress();
-    solved = solver(Layout, SolutionPath, *progress);
+    solved = solver(Layout, SolutionPath, *progress, nullptr);
   } catch (const std::bad_alloc&) {
     // The solver has released its own storage; the path it was filling may be half-built.
     SolutionPath.Clear();

@@ -12,6 +12,7 @@
 #include "document/document_host.h"
 #include "model/state.h"
 #include "solver/solution_path.h"
+#include "solver/solve_stats.h"
 
 namespace trellan {
 
@@ -158,7 +159,7 @@ class CTrellanWinDoc {
   CommandUpdate RuleForward() const;
   CommandUpdate RuleBackward() const;
 
-  using Solver = bool (*)(state&, trellan::SolutionPath&, SolveProgress&);
+  using Solver = bool (*)(state&, trellan::SolutionPath&, SolveProgress&, SolveStats*);
   void Solve(Solver solver);
   void ShowStep();
   bool KindIs(int width, int height) const;
