@@ -14,7 +14,8 @@ namespace {
 // In a menu's list of ids, a separator.
 constexpr int kSeparator = 0;
 
-// 250 x 400 pixels outside, less the fixed window frame and caption of the original desktop.
+// The window measures 250 x 400 pixels outside; this is what a 3-pixel fixed frame and a
+// 19-pixel caption leave inside.
 constexpr QSize kClientSize(244, 375);
 
 }  // namespace

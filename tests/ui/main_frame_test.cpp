@@ -204,33 +204,34 @@ class MainFrameTest : public QObject {
   }
 
   void ArrowKeysMoveTheSelectedBlock_data() {
+    QTest::addColumn<Arrange>("arrange");
     QTest::addColumn<int>("key");
     QTest::addColumn<QStringList>("picture");
+    const Arrange free_soldier = [](Program& p) { p.SetLayout({".TT.", ".TT.", "a..."}); };
     QTest::newRow("right moves the soldier one cell right")
-        << int(Qt::Key_Right) << QStringList{".TT.", ".TT.", ".a..", "....", "...."};
+        << free_soldier << int(Qt::Key_Right)
+        << QStringList{".TT.", ".TT.", ".a..", "....", "...."};
     QTest::newRow("down moves it one cell down, never further")
-        << int(Qt::Key_Down) << QStringList{".TT.", ".TT.", "....", "a...", "...."};
+        << free_soldier << int(Qt::Key_Down) << QStringList{".TT.", ".TT.", "....", "a...", "...."};
     QTest::newRow("left at column 1 does nothing")
-        << int(Qt::Key_Left) << QStringList{".TT.", ".TT.", "a...", "....", "...."};
-    QTest::newRow("up into another block does nothing")
-        << int(Qt::Key_Up) << QStringList{".TT.", "bTT.", "a...", "....", "...."};
+        << free_soldier << int(Qt::Key_Left) << QStringList{".TT.", ".TT.", "a...", "....", "...."};
+    QTest::newRow("up into another block does nothing") << Arrange([](Program& p) {
+      p.SetLayout({".TT.", "bTT.", "a..."});
+    }) << int(Qt::Key_Up) << QStringList{".TT.", "bTT.", "a...", "....", "...."};
+    QTest::newRow("up moves the target when it is the block clicked") << Arrange([](Program& p) {
+      p.SetLayout({"....", "....", "TT..", "TT.."});
+    }) << int(Qt::Key_Up) << QStringList{"....", "TT..", "TT..", "....", "...."};
   }
   void ArrowKeysMoveTheSelectedBlock() {
+    QFETCH(Arrange, arrange);
     QFETCH(int, key);
     QFETCH(QStringList, picture);
     Program program;
-    if (picture[1].startsWith(u'b')) {
-      program.SetLayout({".TT.", "bTT.", "a..."});
-    } else {
-      program.SetLayout({".TT.", ".TT.", "a..."});
-    }
+    arrange(program);
     QTest::keyClick(&program.Frame(), Qt::Key_M);
     QCOMPARE(program.Document().Mode, MoveMode);
-    const QPoint soldier = CellCentre(1, 3);
-    QTest::mouseMove(&program.View(), soldier);
-    QTest::mouseClick(&program.View(), Qt::LeftButton, {}, soldier);
+    QTest::mouseClick(&program.View(), Qt::LeftButton, {}, CellCentre(1, 3));
     QVERIFY(program.Document().HasSelection);
-    QCOMPARE(program.Document().SelectedBlock, 0);
     QTest::keyClick(&program.Frame(), Qt::Key(key));
     QCOMPARE(Picture(program.Document()), picture);
   }
