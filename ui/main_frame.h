@@ -27,6 +27,10 @@ class CMainFrame : public QMainWindow {
   // The 游戏 menu, which holds the recent-file entries.
   QMenu& GameMenu() const { return *game_menu_; }
 
+ protected:
+  // A disabled frame (a solve is running) refuses to close, as it refuses every other input.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void CreateMenus();
   QMenu* AddMenu(QMenu* parent, const char* title, std::initializer_list<int> ids);

@@ -335,6 +335,25 @@ class MainFrameTest : public QObject {
     QCOMPARE(program.Document().Mode, EditMode);
     QCOMPARE(program.Document().StepIndex, -1);
   }
+
+  // The desktop's close button still reaches a disabled window; a solve must not lose it.
+  void MainWindowDoesNotCloseWhileASolveRuns() {
+    Program program;
+    LoadSample(program, "classic.tln");
+    ContinuousMove = 0;
+    bool still_visible = false;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+      if (program.Frame().isEnabled()) return;
+      program.Frame().close();
+      still_visible = program.Frame().isVisible();
+      closer.stop();
+    });
+    closer.start(0);
+    QTest::keyClick(&program.Frame(), Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(still_visible);
+    QVERIFY(program.Frame().isVisible());
+  }
 };
 
 }  // namespace trellan::testing
