@@ -2,6 +2,7 @@
 // rules, and a solve cancelled through its progress dialog.
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QAction>
+#include <QEventLoop>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -201,6 +202,21 @@ class MainFrameTest : public QObject {
     QVERIFY(!target.isEnabled());
     QVERIFY(ActionOf(program, ID_ADD_SOLDIER).isChecked());
     QVERIFY(!ActionOf(program, ID_ADD_HORIZONTAL).isChecked());
+  }
+
+  void IdleTimeReflectsTheRules() {
+    Program program;
+    QAction& solve = ActionOf(program, ID_SOLVE_OPTIMAL);
+    QVERIFY(!solve.isEnabled());
+    QTest::mouseMove(&program.View(), CellCentre(2, 1));
+    QTest::mouseClick(&program.View(), Qt::LeftButton, {}, CellCentre(2, 1));
+    QVERIFY(program.Document().HasTarget);
+    // A real event loop, which waits for events, as the program's own does.
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+    QVERIFY(solve.isEnabled());
+    QVERIFY(!ActionOf(program, ID_ADD_TARGET).isEnabled());
   }
 
   void ArrowKeysMoveTheSelectedBlock_data() {
