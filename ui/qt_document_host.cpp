@@ -17,6 +17,8 @@ void ShowMessageBox(QWidget* owner, const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok,
                   owner);
   box.exec();
+  // As the box goes, its owner's window takes the keys again, with or without a window manager.
+  if (owner != nullptr) owner->window()->activateWindow();
 }
 
 QtDocumentHost::QtDocumentHost() : sink_(ShowMessageBox) {}

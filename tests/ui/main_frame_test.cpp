@@ -319,7 +319,12 @@ class MainFrameTest : public QObject {
     QVERIFY(program.Document().Layout.IsGoal());
     QTest::keyClick(&program.Frame(), Qt::Key_PageUp);
     QCOMPARE(program.Document().StepIndex, last - 1);
+    // The demonstration processes no events, so every paint it makes is a direct one: one for
+    // each of the two positions still to show.
+    QCoreApplication::processEvents();
+    PaintCounter paints(program.View());
     QTest::keyClick(&program.Frame(), Qt::Key_F8);
+    QCOMPARE(paints.count, 2);
     QCOMPARE(program.Document().StepIndex, last);
   }
 
