@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -294,6 +295,31 @@ class MainFrameTest : public QObject {
     option.trigger();
     QCOMPARE(ContinuousMove, 1);
     QVERIFY(option.isChecked());
+  }
+
+  void MessageBoxesCarryTheTitleAnOkButtonAndNoIcon() {
+    Program program;
+    QString title;
+    QStringList buttons;
+    bool has_icon = true;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box != nullptr);
+      title = box->windowTitle();
+      has_icon = box->icon() != QMessageBox::NoIcon;
+      owner = box->parentWidget();
+      for (QAbstractButton* button : box->buttons()) {
+        buttons << button->text();
+        has_icon |= !button->icon().isNull();
+      }
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    ShowMessageBox(&program.View(), QString::fromUtf8("Congratulations!\nYou Win!"));
+    QCOMPARE(title, QString::fromUtf8("Trellan工具"));
+    QCOMPARE(buttons, QStringList{"OK"});
+    QVERIFY(!has_icon);
+    QCOMPARE(owner, &program.View());
   }
 
   void EscClosesTheMainWindow() {
