@@ -12,8 +12,10 @@
 namespace trellan {
 
 void ShowMessageBox(QWidget* owner, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok,
-                  owner);
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), text,
+                  QMessageBox::NoButton, owner);
+  // A button of our own: some styles put a picture on the standard one, and the box has none.
+  box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
   box.exec();
   // As the box goes, its owner's window takes the keys again, with or without a window manager.
   if (owner != nullptr) owner->window()->activateWindow();
