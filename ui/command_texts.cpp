@@ -1,6 +1,8 @@
 // The command texts of the menus, accelerators, status bar and tool tips.
 #include "ui/command_texts.h"
 
+#include <algorithm>
+
 #include "document/command_ids.h"
 
 namespace trellan {
@@ -41,5 +43,11 @@ constexpr CommandText kCommandTexts[] = {
 }  // namespace
 
 std::span<const CommandText> CommandTexts() { return kCommandTexts; }
+
+const CommandText* FindCommandText(int id) {
+  const auto it = std::find_if(std::begin(kCommandTexts), std::end(kCommandTexts),
+                               [id](const CommandText& text) { return text.id == id; });
+  return it == std::end(kCommandTexts) ? nullptr : it;
+}
 
 }  // namespace trellan

@@ -18,6 +18,8 @@ struct CommandText {
 
 // One row per command that appears in a menu, in menu order.
 std::span<const CommandText> CommandTexts();
+// The row of `id`, or null.
+const CommandText* FindCommandText(int id);
 
 // The application title, caption of every message box.
 inline constexpr const char* kApplicationTitle = "Trellan工具";
