@@ -285,6 +285,17 @@ class MainFrameTest : public QObject {
     QCOMPARE(program.Document().Mode, EditMode);
   }
 
+  void ActionStillShownEnabledRunsOnlyIfItsRuleHoldsNow() {
+    Program program;
+    program.SetLayout({"TT..", "TT.."});
+    program.Frame().Commands().UpdateActions();
+    QAction& move_mode = ActionOf(program, ID_MOVE_MODE);
+    QVERIFY(move_mode.isEnabled());
+    program.Document().HasTarget = 0;
+    move_mode.trigger();
+    QCOMPARE(program.Document().Mode, EditMode);
+  }
+
   void ContinuousMoveStartsCheckedAndToggles() {
     Program program;
     QAction& option = ActionOf(program, ID_CONTINUOUS_MOVE);
