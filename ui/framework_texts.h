@@ -1,0 +1,30 @@
+// The application framework's own texts (standard English messages) and the document type's
+// strings, each kept exactly as the user sees it.
+#pragma once
+
+namespace trellan::texts {
+
+inline constexpr char kAppTitle[] = "Trellan工具";
+inline constexpr char kUntitled[] = "Untitled";
+inline constexpr char kReady[] = "就绪";
+
+// The document type.
+inline constexpr char kFilterName[] = "Trellan工具文件 (*.tln)";
+inline constexpr char kAllFilesFilter[] = "All Files (*.*)";
+inline constexpr char kDefaultExtension[] = "tln";
+inline constexpr char kFileTypeId[] = "TrellanWin.Document";
+inline constexpr char kFileTypeName[] = "Trellan Document";
+inline constexpr char kNewFileTypeName[] = "Trellan";
+
+// File dialogs and the save prompt; %1 is the document title.
+inline constexpr char kOpenTitle[] = "Open";
+inline constexpr char kSaveAsTitle[] = "Save As";
+inline constexpr char kAskToSave[] = "Save changes to %1?";
+
+// File errors; %1 is the full path.
+inline constexpr char kFileNotFound[] = "%1 was not found.";
+inline constexpr char kFileBadPath[] = "%1 contains an invalid path.";
+inline constexpr char kFileAccessDenied[] = "Access to %1 was denied.";
+inline constexpr char kFileGeneric[] = "An unknown error occurred while accessing %1.";
+
+}  // namespace trellan::texts
