@@ -7,7 +7,6 @@
 #include <new>
 #include <ostream>
 
-#include "document/command_ids.h"
 #include "model/puzzle_file.h"
 #include "solver/optimal_solve.h"
 #include "solver/quick_solve.h"
@@ -120,8 +119,12 @@ bool CTrellanWinDoc::Load(std::span<const std::uint8_t> bytes, std::string& erro
 }
 
 bool CTrellanWinDoc::Load(std::istream& in, std::string& error) {
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                        std::istreambuf_iterator<char>()};
+  std::vector<std::uint8_t> bytes;
+  char buffer[4096];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+  }
+  // A read error must not pass for a short file that happens to be acceptable.
   if (in.bad()) {
     error = kUnexpectedFileFormat;
     return false;
@@ -281,9 +284,11 @@ bool CTrellanWinDoc::CanMoveSelected(int direction) const {
 
 void CTrellanWinDoc::MoveSelected(int direction) {
   Block& selected = Piece(SelectedBlock);
-  Block stepped;
+  Block stepped = selected;
   selected.Step(direction, stepped);
   selected = stepped;
+  // The candidate's block may no longer lie under the pointer.
+  HasDeleteCandidate = 0;
   SetModifiedFlag();
   host_.UpdateAllViews();
   if (Layout.IsGoal()) host_.MessageBox(kWinMessage);
@@ -298,12 +303,14 @@ void CTrellanWinDoc::OnMoveDown() { MoveSelected(kDown); }
 
 void CTrellanWinDoc::Solve(Solver solver) {
   bool solved = false;
-  bool out_of_memory = false;
+  const char* failure = kSolveFailed;
   try {
     const std::unique_ptr<SolveProgress> progress = host_.CreateSolveProgress();
     solved = solver(Layout, SolutionPath, *progress);
   } catch (const std::bad_alloc&) {
-    out_of_memory = true;
+    // The solver has released its own storage; the path it was filling may be half-built.
+    SolutionPath.Clear();
+    failure = kSolveOutOfMemory;
   }
   // The solver may have reordered the blocks, so an index found before no longer holds.
   HasDeleteCandidate = 0;
@@ -312,9 +319,7 @@ void CTrellanWinDoc::Solve(Solver solver) {
     Mode = SolutionMode;
     StepIndex = 0;
   } else {
-    // A path left half-built by a failed allocation must not be played.
-    SolutionPath.Clear();
-    host_.MessageBox(out_of_memory ? kSolveOutOfMemory : kSolveFailed);
+    host_.MessageBox(failure);
     StepIndex = -1;
   }
   host_.UpdateAllViews();
@@ -327,6 +332,7 @@ void CTrellanWinDoc::OnSolveOptimal() { Solve(&OptimalSolve); }
 
 void CTrellanWinDoc::ShowStep() {
   Layout.CopyFrom(SolutionPath.Element(StepIndex));
+  // Another position of the solution: its slots need not hold the same blocks.
   HasDeleteCandidate = 0;
   SetModifiedFlag();
   host_.UpdateAllViews();
@@ -360,7 +366,7 @@ void CTrellanWinDoc::OnAutoDemo() {
     host_.DrawViewNow();
     host_.Pause(AutoDemoInterval);
   }
-  StepIndex = last;
+  // As for a single step.
   HasDeleteCandidate = 0;
   SetModifiedFlag();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document/command_ids.h"
 #include "document/document_host.h"
 #include "model/state.h"
 #include "solver/solution_path.h"
@@ -70,29 +71,33 @@ class CTrellanWinDoc {
   std::int32_t LeftButtonDown = 0;
   std::int32_t RightButtonDown = 0;
 
-  // Commands. The shell offers every command here after the view and before the frame.
+  // Commands. The shell offers every command here after the view and before the frame, and
+  // disables the commands nobody handles (ID_DELETE_HINT among them).
   //
-  // Runs the command if it is the document's and its rule holds at this moment.
-  // ID_FILE_SAVE and ID_FILE_SAVE_AS answer kNotMine: their action is the shell's, which asks
-  // UpdateCommand for their rule first.
+  // Runs the command if it is the document's and its rule holds at this moment; a command
+  // whose rule fails is dropped without a word. ID_FILE_SAVE and ID_FILE_SAVE_AS answer
+  // kNotMine: their action is the shell's, which asks UpdateCommand for their rule first.
+  // Handlers may call the host (message boxes, the solve's progress display) before returning.
   CommandOutcome DispatchCommand(int id);
-  // The enable and check rule of `id`; empty when the document has no rule for it.
+  // The enable and check rule of `id`, for menus and toolbar buttons; empty when the document
+  // has no rule for it.
   std::optional<CommandUpdate> UpdateCommand(int id) const;
 
   // The modified flag; the shell's save prompt and title read it.
   bool IsModified() const { return modified_; }
   void SetModifiedFlag(bool modified = true) { modified_ = modified; }
 
-  // Empties the layout and resets the editing fields; leaves the solution, the mouse-button
-  // flags and the modified flag. Requests no repaint.
+  // Empties the layout and resets the editing fields, the delete candidate included; leaves the
+  // solution, the mouse-button flags and the modified flag. Requests no repaint.
   void DeleteContents();
   // New: DeleteContents and a clear modified flag. The board parameters stay.
   void OnNewDocument();
 
   // Open: checks the whole file first. A refused file leaves the document and the board
   // parameters exactly as they were, puts "Unexpected file format." into `error` and returns
-  // false. Otherwise the document is emptied, then refilled (an empty file leaves it empty,
-  // without a target), the modified flag is cleared and true is returned.
+  // false. Otherwise the document is emptied, then refilled with a repaint request (an empty
+  // file leaves it empty, without a target, and requests none), the modified flag is cleared
+  // and true is returned. A target record that is not a free 2x2 square gives HasTarget 0.
   bool Load(std::span<const std::uint8_t> bytes, std::string& error);
   // As above from the rest of `in`; a stream that fails while reading counts as refused.
   bool Load(std::istream& in, std::string& error);
@@ -107,9 +112,11 @@ class CTrellanWinDoc {
   void CommitPlacement();
   void FindDeleteCandidate(int column, int row);
   void DeleteCandidateBlock();
-  // Selection and manual moves.
+  // Selection and manual moves. A delete candidate found before a move, a solve or a playback
+  // step counts as none afterwards, as after DeleteContents.
   void SelectAtCursor(bool select);
   bool CanMoveSelected(int direction) const;
+  // REQUIRES: CanMoveSelected(direction).
   void MoveSelected(int direction);
 
  private:

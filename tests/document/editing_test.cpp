@@ -1,0 +1,276 @@
+// Layout editing: where a block fits, placing, the delete candidate, deleting, kinds and Clear.
+#include <gtest/gtest.h>
+
+#include "tests/document/document_fixture.h"
+
+namespace trellan::testing {
+namespace {
+
+using Editing = DocumentTest;
+
+TEST_F(Editing, PlacementFitsOnlyInsideTheBoardAndOnFreeCells) {
+  const Picture kBlocks = {"TT..", "TT..", "..A.", "....", "...B"};
+  struct Case {
+    const char* name;
+    Picture picture;
+    bool has_target;
+    int width, height, column, row;
+    bool valid;
+  } cases[] = {
+      {"2x2 fits in column 3, row 4 of an empty board", {}, false, 2, 2, 3, 4, true},
+      {"2x2 does not fit in column 4", {}, false, 2, 2, 4, 1, false},
+      {"2x2 does not fit in row 5", {}, false, 2, 2, 1, 5, false},
+      {"2x1 does not fit in column 4", {}, false, 2, 1, 4, 3, false},
+      {"2x1 fits in column 3", {}, false, 2, 1, 3, 5, true},
+      {"1x2 does not fit in row 5", {}, false, 1, 2, 2, 5, false},
+      {"1x2 fits in row 4", {}, false, 1, 2, 4, 4, true},
+      {"1x1 fits in the corner cell", {}, false, 1, 1, 4, 5, true},
+      {"column 0 is off the board", {}, false, 1, 1, 0, 3, false},
+      {"row 0 is off the board", {}, false, 1, 1, 2, 0, false},
+      {"column 5 is off the board", {}, false, 1, 1, 5, 3, false},
+      {"row 6 is off the board", {}, false, 1, 1, 2, 6, false},
+      {"no report since the last reset", {}, false, 1, 1, -1, -1, false},
+      {"on a block", kBlocks, true, 1, 1, 3, 3, false},
+      {"reaching onto a block", kBlocks, true, 2, 1, 2, 3, false},
+      {"reaching onto the last block", kBlocks, true, 1, 2, 4, 4, false},
+      {"beside a block", kBlocks, true, 1, 2, 4, 3, true},
+      {"between blocks", kBlocks, true, 1, 2, 2, 4, true},
+      {"reaching onto the target", kBlocks, true, 2, 1, 2, 2, false},
+      {"on a deleted target's cells", kBlocks, false, 2, 2, 1, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(c.picture, c.has_target);
+    doc.PendingWidth = c.width;
+    doc.PendingHeight = c.height;
+    doc.ValidatePlacement(c.column, c.row);
+    EXPECT_EQ(doc.PlacementValid, c.valid ? 1 : 0);
+    // Stored whether or not it fits: the view draws from it.
+    EXPECT_EQ(doc.PendingBlock.top, c.row);
+    EXPECT_EQ(doc.PendingBlock.left, c.column);
+    EXPECT_EQ(doc.PendingBlock.Width(), c.width);
+    EXPECT_EQ(doc.PendingBlock.Height(), c.height);
+  }
+}
+
+TEST_F(Editing, BlocksGoToTheEndOfTheListAndTheTargetBecomesTheTarget) {
+  RunCommand(ID_ADD_VERTICAL);
+  LeftClick(1, 1);
+  RunCommand(ID_ADD_SOLDIER);
+  LeftClick(4, 5);
+  RunCommand(ID_ADD_TARGET);
+  LeftClick(2, 2);
+  RunCommand(ID_ADD_HORIZONTAL);
+  LeftClick(1, 4);
+  EXPECT_EQ(doc.HasTarget, 1);
+  EXPECT_TRUE(LayoutIs({"A...", "ATT.", ".TT.", "CC..", "...B"}));
+  EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(Editing, PlacingTheTargetSwitchesToSingleBlocksAndDisablesTheTargetKind) {
+  LeftClick(2, 1);
+  EXPECT_EQ(doc.HasTarget, 1);
+  EXPECT_EQ(doc.PendingWidth, 1);
+  EXPECT_EQ(doc.PendingHeight, 1);
+  EXPECT_FALSE(doc.UpdateCommand(ID_ADD_TARGET)->enabled);
+  EXPECT_EQ(doc.DispatchCommand(ID_ADD_TARGET), CommandOutcome::kDropped);
+  EXPECT_EQ(doc.PendingWidth, 1);
+}
+
+TEST_F(Editing, ASecondClickOnTheSameCellAddsNothing) {
+  RunCommand(ID_ADD_SOLDIER);
+  LeftClick(3, 3);
+  LeftClick(3, 3);
+  EXPECT_EQ(BlockCount, 1);
+  EXPECT_EQ(doc.PlacementValid, 0);
+}
+
+TEST_F(Editing, AClickWhereTheBlockDoesNotFitChangesNothing) {
+  Start({"A..."}, false);
+  RunCommand(ID_ADD_HORIZONTAL);
+  LeftClick(4, 2);
+  LeftClick(1, 1);
+  EXPECT_TRUE(LayoutIs({"A..."}));
+  EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(Editing, AFullBoardTakesNoFurtherBlock) {
+  struct Case {
+    const char* name;
+    Picture picture;
+    bool has_target;
+  } cases[] = {
+      {"20 single blocks", {"ABCD", "EFGH", "IJKL", "MNOP", "QRSU"}, false},
+      {"the target and 16 single blocks", kPacked, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(c.picture, c.has_target);
+    const int count = BlockCount;
+    for (int row = 1; row <= 5; ++row) {
+      for (int column = 1; column <= 4; ++column) {
+        LeftClick(column, row);
+        EXPECT_EQ(BlockCount, count);
+      }
+    }
+  }
+}
+
+TEST_F(Editing, DeleteCandidateIsTheTargetFirstThenTheFirstBlockInListOrder) {
+  Start({"TTA.", "TTA.", "B...", "..CC"});
+  struct Case {
+    int column, row;
+    bool found;
+    int candidate;
+  } cases[] = {{1, 1, true, -1}, {2, 2, true, -1}, {3, 2, true, 0},  {1, 3, true, 1},
+               {4, 4, true, 2},  {4, 1, false, 0}, {0, 1, false, 0}, {1, 6, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "cell " << c.column << "," << c.row);
+    doc.FindDeleteCandidate(c.column, c.row);
+    EXPECT_EQ(doc.HasDeleteCandidate, c.found ? 1 : 0);
+    if (c.found) {
+      EXPECT_EQ(doc.DeleteCandidate, c.candidate);
+    }
+  }
+}
+
+TEST_F(Editing, DeletingBlockTwoOfFiveKeepsTheOrderOfTheOthers) {
+  Start({"ABCD", "E..."}, false);
+  RightClick(3, 1);
+  EXPECT_TRUE(LayoutIs({"AB.C", "D..."}));
+  EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(Editing, ARightClickRightAfterAPlacementDeletesTheBlockJustPlaced) {
+  Start({"A...", "B..."}, false);
+  RunCommand(ID_ADD_VERTICAL);
+  LeftClick(3, 2);
+  ASSERT_EQ(BlockCount, 3);
+  doc.DeleteCandidateBlock();
+  EXPECT_TRUE(LayoutIs({"A...", "B..."}));
+}
+
+TEST_F(Editing, DeletingFreesTheCellsForThePendingBlockAtOnce) {
+  Start({"A..."}, false);
+  RunCommand(ID_ADD_SOLDIER);
+  RightClick(1, 1);
+  EXPECT_EQ(BlockCount, 0);
+  EXPECT_EQ(doc.PlacementValid, 1);
+  doc.CommitPlacement();
+  EXPECT_TRUE(LayoutIs({"A..."}));
+}
+
+TEST_F(Editing, DeletingTheTargetKeepsTheKindAndEnablesTheTargetKindAgain) {
+  LeftClick(1, 1);
+  RunCommand(ID_ADD_VERTICAL);
+  RightClick(2, 2);
+  EXPECT_EQ(doc.HasTarget, 0);
+  EXPECT_EQ(doc.PendingWidth, 1);
+  EXPECT_EQ(doc.PendingHeight, 2);
+  EXPECT_TRUE(doc.UpdateCommand(ID_ADD_TARGET)->enabled);
+}
+
+TEST_F(Editing, ARightClickOnAnEmptyCellOrOffTheBoardDeletesNothing) {
+  Start({"TTA.", "TT.."});
+  RightClick(4, 1);
+  RightClick(0, 0);
+  RightClick(3, 7);
+  EXPECT_TRUE(LayoutIs({"TTA.", "TT.."}));
+  EXPECT_EQ(doc.HasTarget, 1);
+  EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(Editing, AStaleCandidateDeletesNothing) {
+  struct Case {
+    const char* name;
+    void (*reset)(DocumentBench&);
+  } cases[] = {
+      {"after Clear", [](DocumentBench& t) { t.RunCommand(ID_CLEAR_ALL); }},
+      {"after New", [](DocumentBench& t) { t.doc.OnNewDocument(); }},
+      {"after a load",
+       [](DocumentBench& t) {
+         const std::vector<std::uint8_t> file = {4, 5, 2, 5, 2, 1, 2, 1, 2, 3, 3, 1, 1, 4, 4, 1, 1};
+         std::string error;
+         ASSERT_TRUE(t.doc.Load(file, error));
+       }},
+      {"after a solve reordered the blocks",
+       [](DocumentBench& t) {
+         t.RunCommand(ID_SOLVE_QUICK);
+         t.RunCommand(ID_EDIT_MODE);
+       }},
+      {"after a playback step",
+       [](DocumentBench& t) {
+         t.RunCommand(ID_SOLVE_OPTIMAL);
+         t.RunCommand(ID_STEP_NEXT);
+         t.RunCommand(ID_EDIT_MODE);
+       }},
+      {"after a manual move of its block",
+       [](DocumentBench& t) {
+         t.RunCommand(ID_MOVE_MODE);
+         t.doc.SelectAtCursor(true);
+         t.RunCommand(ID_MOVE_DOWN);
+         t.RunCommand(ID_EDIT_MODE);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocumentBench t;
+    t.Start({"TTB.", "TTA."});
+    t.MoveMouse(3, 2);
+    ASSERT_EQ(t.doc.HasDeleteCandidate, 1);
+    c.reset(t);
+    const state before = t.doc.Layout;
+    const int has_target = t.doc.HasTarget;
+    const int count = BlockCount;
+    t.doc.DeleteCandidateBlock();
+    EXPECT_EQ(BlockCount, count);
+    EXPECT_EQ(t.doc.HasTarget, has_target);
+    EXPECT_TRUE(t.doc.Layout.Equals(before));
+  }
+}
+
+TEST_F(Editing, ChoosingAKindSwitchesToEditModeAndForgetsTheCursorCell) {
+  struct Case {
+    int id, width, height;
+  } cases[] = {{ID_ADD_HORIZONTAL, 2, 1},
+               {ID_ADD_VERTICAL, 1, 2},
+               {ID_ADD_SOLDIER, 1, 1},
+               {ID_ADD_TARGET, 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    Start(kTwoAbove, false);
+    doc.Mode = SolutionMode;
+    MoveMouse(1, 1);
+    const int placement_valid = doc.PlacementValid;
+    RunCommand(c.id);
+    EXPECT_EQ(doc.Mode, EditMode);
+    EXPECT_EQ(doc.PendingWidth, c.width);
+    EXPECT_EQ(doc.PendingHeight, c.height);
+    EXPECT_EQ(doc.CursorColumn, -1);
+    EXPECT_EQ(doc.CursorRow, -1);
+    EXPECT_EQ(doc.PlacementValid, placement_valid);
+  }
+}
+
+TEST_F(Editing, ClearInAnyModeGivesAnEmptyBoardInEditModeWithTheTargetKind) {
+  for (int mode : {EditMode, MoveMode, SolutionMode}) {
+    SCOPED_TRACE(mode);
+    Start({"TTA.", "TTB."});
+    doc.Mode = mode;
+    MoveMouse(2, 3);
+    doc.SetModifiedFlag(false);
+    RunCommand(ID_CLEAR_ALL);
+    EXPECT_EQ(BlockCount, 0);
+    EXPECT_EQ(doc.HasTarget, 0);
+    EXPECT_EQ(doc.Mode, EditMode);
+    EXPECT_EQ(doc.PendingWidth, 2);
+    EXPECT_EQ(doc.PendingHeight, 2);
+    EXPECT_EQ(doc.PlacementValid, 0);
+    EXPECT_EQ(doc.CursorColumn, -1);
+    EXPECT_EQ(doc.CursorRow, -1);
+    EXPECT_TRUE(doc.IsModified());
+  }
+}
+
+}  // namespace
+}  // namespace trellan::testing

@@ -1,0 +1,60 @@
+// The recording test host and its fake progress display.
+#include "tests/document/recording_host.h"
+
+#include <algorithm>
+#include <new>
+
+namespace trellan::testing {
+
+namespace {
+
+class FakeProgress : public SolveProgress {
+ public:
+  FakeProgress(std::vector<std::string>& events, ProgressBehaviour behaviour)
+      : events_(events), behaviour_(behaviour) {}
+  void Open() override {
+    if (behaviour_ == ProgressBehaviour::kOutOfMemoryAtOpen) throw std::bad_alloc();
+    events_.push_back("Progress Open");
+  }
+  void SetMessage(const std::string&) override {
+    if (behaviour_ == ProgressBehaviour::kOutOfMemory) throw std::bad_alloc();
+  }
+  void SetPercent(int) override {}
+  bool PollCancel() override { return behaviour_ == ProgressBehaviour::kCancel; }
+  void Close() override { events_.push_back("Progress Close"); }
+
+ private:
+  std::vector<std::string>& events_;
+  ProgressBehaviour behaviour_;
+};
+
+}  // namespace
+
+void RecordingHost::UpdateAllViews() { events.push_back("UpdateAllViews"); }
+
+void RecordingHost::MessageBox(const std::string& text) { events.push_back("MessageBox " + text); }
+
+void RecordingHost::DrawViewNow() { events.push_back("DrawViewNow " + draw_note()); }
+
+void RecordingHost::Pause(int milliseconds) {
+  events.push_back("Pause " + std::to_string(milliseconds));
+}
+
+std::unique_ptr<SolveProgress> RecordingHost::CreateSolveProgress() {
+  return std::make_unique<FakeProgress>(events, progress);
+}
+
+int RecordingHost::Count(const std::string& event) const {
+  return static_cast<int>(std::count(events.begin(), events.end(), event));
+}
+
+std::vector<std::string> RecordingHost::Messages() const {
+  const std::string prefix = "MessageBox ";
+  std::vector<std::string> texts;
+  for (const std::string& e : events) {
+    if (e.starts_with(prefix)) texts.push_back(e.substr(prefix.size()));
+  }
+  return texts;
+}
+
+}  // namespace trellan::testing

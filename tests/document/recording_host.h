@@ -1,0 +1,45 @@
+// A DocumentHost for tests: records every call in order, and fakes the solve progress display.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/document_host.h"
+
+namespace trellan::testing {
+
+// What the progress display of the next solves does.
+enum class ProgressBehaviour {
+  kSilent,
+  // Asks to cancel at the solver's first report.
+  kCancel,
+  // Fails to allocate when it opens, before the solver has emptied the path.
+  kOutOfMemoryAtOpen,
+  // Fails to allocate at the solver's first report.
+  kOutOfMemory,
+};
+
+// Events read "UpdateAllViews", "MessageBox <text>", "DrawViewNow <draw_note()>", "Pause <ms>",
+// "Progress Open", "Progress Close".
+class RecordingHost : public DocumentHost {
+ public:
+  void UpdateAllViews() override;
+  void MessageBox(const std::string& text) override;
+  void DrawViewNow() override;
+  void Pause(int milliseconds) override;
+  std::unique_ptr<SolveProgress> CreateSolveProgress() override;
+
+  // How many events equal `event`.
+  int Count(const std::string& event) const;
+  // The texts of the message boxes, in order.
+  std::vector<std::string> Messages() const;
+
+  std::vector<std::string> events;
+  ProgressBehaviour progress = ProgressBehaviour::kSilent;
+  // What a DrawViewNow event records of the document at that moment.
+  std::function<std::string()> draw_note = [] { return std::string(); };
+};
+
+}  // namespace trellan::testing

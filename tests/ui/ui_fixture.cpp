@@ -1,0 +1,46 @@
+// The shared fixture of the UI tests.
+#include "tests/ui/ui_fixture.h"
+
+#include <QTest>
+
+#include "ui/trellan_win_view.h"
+
+namespace trellan::testing {
+
+Program::Program() {
+  template_.Host().SetMessageSink(
+      [this](QWidget*, const QString& text) { messages_.append(text); });
+  Frame().show();
+  QApplication::setActiveWindow(&Frame());
+  if (!QTest::qWaitForWindowActive(&Frame())) qFatal("the main window never became active");
+  // The platform drops a move to where the pointer already is; starting every test from the
+  // menu bar makes the first move onto the board a real one.
+  QTest::mouseMove(Frame().windowHandle(), QPoint(1, 1));
+}
+
+QWidget& Program::View() { return Frame().View(); }
+
+void Program::SetLayout(std::initializer_list<std::string> picture) {
+  Document().Layout = BoardFromPicture(picture);
+  bool has_target = false;
+  for (const std::string& row : picture) has_target |= row.find('T') != std::string::npos;
+  Document().HasTarget = has_target ? 1 : 0;
+}
+
+QImage Program::Render() { return View().grab().toImage(); }
+
+QStringList Picture(const CTrellanWinDoc& document) {
+  QStringList rows(5, QStringLiteral("...."));
+  auto mark = [&rows](const Block& block, QChar c) {
+    for (int row = block.top; row <= block.bottom; ++row) {
+      for (int column = block.left; column <= block.right; ++column) rows[row - 1][column - 1] = c;
+    }
+  };
+  if (document.HasTarget) mark(document.Layout.target, u'T');
+  for (int i = 0; i < BlockCount; ++i) mark(document.Layout.blocks[i], QChar(u'a' + i));
+  return rows;
+}
+
+QPoint CellCentre(int column, int row) { return QPoint(50 * column - 6, 50 * row + 4); }
+
+}  // namespace trellan::testing

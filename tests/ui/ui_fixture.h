@@ -1,0 +1,48 @@
+// The desktop program as the UI tests drive it: the frame shown and active, messages recorded.
+#pragma once
+
+#include <QImage>
+#include <QStringList>
+#include <initializer_list>
+#include <string>
+
+#include "document/trellan_doc.h"
+#include "tests/support/board_picture.h"
+#include "ui/document_template.h"
+#include "ui/main_frame.h"
+
+namespace trellan::testing {
+
+// Owns one document with its frame and view; message boxes are recorded instead of shown.
+// Restores the board parameters and ContinuousMove when it goes.
+class Program {
+ public:
+  Program();
+
+  CTrellanWinDoc& Document() { return template_.Document(); }
+  CMainFrame& Frame() { return template_.Frame(); }
+  QWidget& View();
+  CommandRouter& Router() { return template_.Router(); }
+  // Every message shown so far, oldest first.
+  const QStringList& Messages() const { return messages_; }
+
+  // Replaces the layout by `picture` (see BoardFromPicture); the target counts as placed when
+  // the picture has a 'T'.
+  void SetLayout(std::initializer_list<std::string> picture);
+  // The view as the next paint draws it.
+  QImage Render();
+
+ private:
+  BoardParametersGuard guard_;
+  DocumentTemplate template_;
+  QStringList messages_;
+};
+
+// The layout as five rows of four characters: 'T' the target, 'a' block 0, 'b' block 1 ...,
+// '.' an empty cell.
+QStringList Picture(const CTrellanWinDoc& document);
+
+// The centre pixel of a board cell, for clicks.
+QPoint CellCentre(int column, int row);
+
+}  // namespace trellan::testing

@@ -1,0 +1,46 @@
+// CommandRouter: offers every command to the view, the document, the frame and the
+// application in turn, and answers its enable and check state.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+
+#include "document/trellan_doc.h"
+
+namespace trellan {
+
+// In routing order.
+enum class CommandLevel { kView, kDocument, kFrame, kApplication };
+
+struct CommandHandler {
+  std::function<void()> run;
+  // Empty: always enabled, no check mark.
+  std::function<CommandUpdate()> update;
+};
+
+// At the document level the document's own command table is asked first; handlers set at that
+// level serve the commands whose rule is the document's but whose action is the shell's (Save).
+// A command nobody handles is disabled, and a disabled command never runs.
+class CommandRouter {
+ public:
+  // `document` must outlive the router.
+  explicit CommandRouter(CTrellanWinDoc& document) : document_(document) {}
+
+  // Adds or replaces the handler of `id` at `level`.
+  void SetHandler(CommandLevel level, int id, CommandHandler handler);
+
+  // The rule of the first level that has one for `id`.
+  CommandUpdate Update(int id) const;
+  // Tests the rule at this moment and, if it holds, runs the first handler found.
+  // Returns whether a handler ran.
+  bool Run(int id);
+
+ private:
+  const CommandHandler* Find(CommandLevel level, int id) const;
+
+  CTrellanWinDoc& document_;
+  std::array<std::map<int, CommandHandler>, 4> handlers_;
+};
+
+}  // namespace trellan

@@ -1,0 +1,193 @@
+// Drawing and mouse handling of the board view.
+#include "ui/trellan_win_view.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "document/trellan_doc.h"
+#include "ui/board_geometry.h"
+
+namespace trellan {
+namespace {
+
+const QColor kBackground(224, 224, 224);
+const QColor kFrame(0, 0, 0);
+const QColor kEmptyCell(255, 255, 255);
+const QColor kEmptyCellBorder(200, 200, 200);
+const QColor kGrid(255, 255, 255);
+const QColor kTarget(255, 0, 0);
+const QColor kPreview(200, 200, 200);
+const QColor kPreviewPressed(100, 100, 100);
+const QColor kDeletionMark(0, 0, 0);
+const QColor kSelection(0, 255, 0);
+
+QRect ToQRect(const PixelRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+void Fill(QPainter& painter, const PixelRect& r, const QColor& color) {
+  painter.fillRect(ToQRect(r), color);
+}
+
+// A one-pixel border on the outermost pixels of `r`.
+void Frame(QPainter& painter, const PixelRect& r, const QColor& color) {
+  Fill(painter, {r.left, r.top, r.right, r.top + 1}, color);
+  Fill(painter, {r.left, r.bottom - 1, r.right, r.bottom}, color);
+  Fill(painter, {r.left, r.top, r.left + 1, r.bottom}, color);
+  Fill(painter, {r.right - 1, r.top, r.right, r.bottom}, color);
+}
+
+const Block& PieceOf(const CTrellanWinDoc& document, int index) {
+  return index == -1 ? document.Layout.target : document.Layout.blocks[index];
+}
+
+bool CellIsEmpty(const CTrellanWinDoc& document, int column, int row) {
+  const auto c = static_cast<std::int8_t>(column);
+  const auto r = static_cast<std::int8_t>(row);
+  if (document.HasTarget && document.Layout.target.ContainsCell(c, r)) return false;
+  for (int i = 0; i < BlockCount; ++i) {
+    if (document.Layout.blocks[i].ContainsCell(c, r)) return false;
+  }
+  return true;
+}
+
+bool IsSelectedInMoveMode(const CTrellanWinDoc& document, int index) {
+  return document.Mode == MoveMode && document.HasSelection && document.SelectedBlock == index;
+}
+
+}  // namespace
+
+QString StatusText(const CTrellanWinDoc& document) {
+  switch (document.Mode) {
+    case EditMode:
+      return QString::fromUtf8("编辑模式");
+    case MoveMode:
+      return QString::fromUtf8("移动模式");
+    case SolutionMode:
+      return QString::fromUtf8("解答模式: 第%1步/总%2步")
+          .arg(document.StepIndex)
+          .arg(document.SolutionPath.Count() - 1);
+    default:
+      return {};
+  }
+}
+
+CTrellanWinView::CTrellanWinView(CTrellanWinDoc& document, QWidget* parent)
+    : QWidget(parent), document_(document) {
+  // Every paint covers the whole view, so nothing is erased first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+}
+
+QSize CTrellanWinView::sizeHint() const { return QSize(244, 300); }
+
+void CTrellanWinView::OnUpdate() { update(); }
+
+void CTrellanWinView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  OnDraw(painter);
+}
+
+void CTrellanWinView::OnDraw(QPainter& target) {
+  QImage image(size(), QImage::Format_RGB32);
+  image.fill(kBackground);
+  {
+    QPainter painter(&image);
+    DrawBoard(painter);
+  }
+  target.drawImage(0, 0, image);
+}
+
+void CTrellanWinView::DrawBoard(QPainter& painter) const {
+  const CTrellanWinDoc& doc = document_;
+
+  // Black on an opaque white background; the band of spaces whitens the line's start.
+  painter.setFont(font());
+  painter.setPen(Qt::black);
+  painter.setBackground(Qt::white);
+  painter.setBackgroundMode(Qt::OpaqueMode);
+  const int baseline = painter.fontMetrics().ascent();
+  painter.drawText(0, baseline, QString(40, u' '));
+  painter.drawText(0, baseline, StatusText(doc));
+
+  for (const PixelRect& band : kFrameBands) Fill(painter, band, kFrame);
+
+  for (int row = 1; row <= kViewRows; ++row) {
+    for (int column = 1; column <= kViewColumns; ++column) {
+      if (!CellIsEmpty(doc, column, row)) continue;
+      const PixelRect cell = CellRect(column, row);
+      Fill(painter, cell, kEmptyCell);
+      Frame(painter, cell, kEmptyCellBorder);
+    }
+  }
+
+  for (const PixelRect& line : kGridLines) Fill(painter, line, kGrid);
+
+  if (doc.HasTarget && !IsSelectedInMoveMode(doc, -1)) {
+    Fill(painter, BlockRect(doc.Layout.target), kTarget);
+  }
+  for (int i = 0; i < BlockCount; ++i) {
+    if (IsSelectedInMoveMode(doc, i)) continue;
+    const Color color = doc.Layout.blocks[i].BlockColor();
+    Fill(painter, BlockRect(doc.Layout.blocks[i]), QColor(color.red, color.green, color.blue));
+  }
+
+  if (doc.Mode == EditMode) {
+    if (!doc.LeftButtonDown && !doc.RightButtonDown && doc.PlacementValid) {
+      Fill(painter, BlockRect(doc.PendingBlock), kPreview);
+    } else if (doc.LeftButtonDown && !doc.RightButtonDown && doc.PlacementValid) {
+      Fill(painter, BlockRect(doc.PendingBlock), kPreviewPressed);
+    } else if (!doc.LeftButtonDown && doc.RightButtonDown && doc.HasDeleteCandidate) {
+      Fill(painter, BlockRect(PieceOf(doc, doc.DeleteCandidate)), kDeletionMark);
+    }
+  }
+
+  if (doc.Mode == MoveMode && doc.HasSelection) {
+    Fill(painter, BlockRect(PieceOf(doc, doc.SelectedBlock)), kSelection);
+  }
+}
+
+void CTrellanWinView::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint position = event->position().toPoint();
+  if (!rect().contains(position)) return;
+  const BoardCell cell = CellAtPixel(position.x(), position.y());
+  if (cell.column == document_.CursorColumn && cell.row == document_.CursorRow) return;
+  document_.CursorColumn = cell.column;
+  document_.CursorRow = cell.row;
+  document_.ValidatePlacement(cell.column, cell.row);
+  document_.FindDeleteCandidate(cell.column, cell.row);
+  OnUpdate();
+}
+
+void CTrellanWinView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    document_.LeftButtonDown = 1;
+  } else if (event->button() == Qt::RightButton) {
+    document_.RightButtonDown = 1;
+  } else {
+    return;
+  }
+  OnUpdate();
+}
+
+void CTrellanWinView::mouseReleaseEvent(QMouseEvent* event) {
+  // Qt keeps delivering to the pressed widget; a release outside the view must go unseen.
+  if (!rect().contains(event->position().toPoint())) return;
+  if (event->button() == Qt::LeftButton) {
+    document_.LeftButtonDown = 0;
+    if (document_.Mode == EditMode && !document_.RightButtonDown) document_.CommitPlacement();
+    if (document_.Mode == MoveMode) document_.SelectAtCursor(true);
+  } else if (event->button() == Qt::RightButton) {
+    document_.RightButtonDown = 0;
+    if (document_.Mode == EditMode && !document_.LeftButtonDown) {
+      document_.DeleteCandidateBlock();
+    }
+    if (document_.Mode == MoveMode) document_.SelectAtCursor(false);
+  } else {
+    return;
+  }
+  OnUpdate();
+}
+
+void CTrellanWinView::mouseDoubleClickEvent(QMouseEvent*) {}
+
+}  // namespace trellan
