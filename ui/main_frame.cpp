@@ -1,6 +1,7 @@
 // The main window: menus built from the command table, the view in the client area.
 #include "ui/main_frame.h"
 
+#include <QCloseEvent>
 #include <QMenuBar>
 
 #include "document/command_ids.h"
@@ -66,6 +67,14 @@ void CMainFrame::showEvent(QShowEvent* event) {
 void CMainFrame::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
   FitOuterSize();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (!isEnabled()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
 }
 
 QMenu* CMainFrame::AddMenu(QMenu* parent, const char* title, std::initializer_list<int> ids) {

@@ -35,6 +35,8 @@ class CMainFrame : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  // A disabled frame (a solve is running) refuses to close, as it refuses every other input.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateMenus();

@@ -1,7 +1,9 @@
 // The Qt implementation of the document's host.
 #include "ui/qt_document_host.h"
 
+#include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 #include <chrono>
 #include <thread>
 

@@ -3,7 +3,6 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QFontMetrics>
 #include <QTest>
-#include <functional>
 
 #include "model/puzzle_file.h"
 #include "tests/ui/ui_fixture.h"
@@ -30,7 +29,6 @@ struct Probe {
   QColor color;
 };
 using Probes = QList<Probe>;
-using Arrange = std::function<void(Program&)>;
 
 // The empty board, read straight off its drawing: frame bands, grid lines, cells with borders.
 QColor EmptyBoardPixel(int x, int y) {
@@ -111,7 +109,6 @@ constexpr int kNoSelection = -2;
 }  // namespace
 }  // namespace trellan::testing
 
-Q_DECLARE_METATYPE(trellan::testing::Arrange)
 Q_DECLARE_METATYPE(trellan::testing::Probes)
 Q_DECLARE_METATYPE(trellan::testing::MouseSteps)
 

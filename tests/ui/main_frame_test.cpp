@@ -2,6 +2,7 @@
 // rules, and a solve cancelled through its progress dialog.
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QAction>
+#include <QEventLoop>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -203,34 +204,50 @@ class MainFrameTest : public QObject {
     QVERIFY(!ActionOf(program, ID_ADD_HORIZONTAL).isChecked());
   }
 
+  void IdleTimeReflectsTheRules() {
+    Program program;
+    QAction& solve = ActionOf(program, ID_SOLVE_OPTIMAL);
+    QVERIFY(!solve.isEnabled());
+    QTest::mouseMove(&program.View(), CellCentre(2, 1));
+    QTest::mouseClick(&program.View(), Qt::LeftButton, {}, CellCentre(2, 1));
+    QVERIFY(program.Document().HasTarget);
+    // A real event loop, which waits for events, as the program's own does.
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+    QVERIFY(solve.isEnabled());
+    QVERIFY(!ActionOf(program, ID_ADD_TARGET).isEnabled());
+  }
+
   void ArrowKeysMoveTheSelectedBlock_data() {
+    QTest::addColumn<Arrange>("arrange");
     QTest::addColumn<int>("key");
     QTest::addColumn<QStringList>("picture");
+    const Arrange free_soldier = [](Program& p) { p.SetLayout({".TT.", ".TT.", "a..."}); };
     QTest::newRow("right moves the soldier one cell right")
-        << int(Qt::Key_Right) << QStringList{".TT.", ".TT.", ".a..", "....", "...."};
+        << free_soldier << int(Qt::Key_Right)
+        << QStringList{".TT.", ".TT.", ".a..", "....", "...."};
     QTest::newRow("down moves it one cell down, never further")
-        << int(Qt::Key_Down) << QStringList{".TT.", ".TT.", "....", "a...", "...."};
+        << free_soldier << int(Qt::Key_Down) << QStringList{".TT.", ".TT.", "....", "a...", "...."};
     QTest::newRow("left at column 1 does nothing")
-        << int(Qt::Key_Left) << QStringList{".TT.", ".TT.", "a...", "....", "...."};
-    QTest::newRow("up into another block does nothing")
-        << int(Qt::Key_Up) << QStringList{".TT.", "bTT.", "a...", "....", "...."};
+        << free_soldier << int(Qt::Key_Left) << QStringList{".TT.", ".TT.", "a...", "....", "...."};
+    QTest::newRow("up into another block does nothing") << Arrange([](Program& p) {
+      p.SetLayout({".TT.", "bTT.", "a..."});
+    }) << int(Qt::Key_Up) << QStringList{".TT.", "bTT.", "a...", "....", "...."};
+    QTest::newRow("up moves the target when it is the block clicked") << Arrange([](Program& p) {
+      p.SetLayout({"....", "....", "TT..", "TT.."});
+    }) << int(Qt::Key_Up) << QStringList{"....", "TT..", "TT..", "....", "...."};
   }
   void ArrowKeysMoveTheSelectedBlock() {
+    QFETCH(Arrange, arrange);
     QFETCH(int, key);
     QFETCH(QStringList, picture);
     Program program;
-    if (picture[1].startsWith(u'b')) {
-      program.SetLayout({".TT.", "bTT.", "a..."});
-    } else {
-      program.SetLayout({".TT.", ".TT.", "a..."});
-    }
+    arrange(program);
     QTest::keyClick(&program.Frame(), Qt::Key_M);
     QCOMPARE(program.Document().Mode, MoveMode);
-    const QPoint soldier = CellCentre(1, 3);
-    QTest::mouseMove(&program.View(), soldier);
-    QTest::mouseClick(&program.View(), Qt::LeftButton, {}, soldier);
+    QTest::mouseClick(&program.View(), Qt::LeftButton, {}, CellCentre(1, 3));
     QVERIFY(program.Document().HasSelection);
-    QCOMPARE(program.Document().SelectedBlock, 0);
     QTest::keyClick(&program.Frame(), Qt::Key(key));
     QCOMPARE(Picture(program.Document()), picture);
   }
@@ -333,6 +350,25 @@ class MainFrameTest : public QObject {
         QStringList{QString::fromUtf8("求解失败!如果不是中途退出，则程序已经证明当前局面无解。")});
     QCOMPARE(program.Document().Mode, EditMode);
     QCOMPARE(program.Document().StepIndex, -1);
+  }
+
+  // The desktop's close button still reaches a disabled window; a solve must not lose it.
+  void MainWindowDoesNotCloseWhileASolveRuns() {
+    Program program;
+    LoadSample(program, "classic.tln");
+    ContinuousMove = 0;
+    bool still_visible = false;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+      if (program.Frame().isEnabled()) return;
+      program.Frame().close();
+      still_visible = program.Frame().isVisible();
+      closer.stop();
+    });
+    closer.start(0);
+    QTest::keyClick(&program.Frame(), Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(still_visible);
+    QVERIFY(program.Frame().isVisible());
   }
 };
 

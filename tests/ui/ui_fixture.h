@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -38,6 +39,9 @@ class Program {
   QStringList messages_;
 };
 
+// A step that puts a program into the situation a test row needs.
+using Arrange = std::function<void(Program&)>;
+
 // The layout as five rows of four characters: 'T' the target, 'a' block 0, 'b' block 1 ...,
 // '.' an empty cell.
 QStringList Picture(const CTrellanWinDoc& document);
@@ -46,3 +50,5 @@ QStringList Picture(const CTrellanWinDoc& document);
 QPoint CellCentre(int column, int row);
 
 }  // namespace trellan::testing
+
+Q_DECLARE_METATYPE(trellan::testing::Arrange)
