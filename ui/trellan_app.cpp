@@ -151,7 +151,8 @@ void CTrellanWinApp::OpenDroppedFiles(const QStringList& paths) {
 bool CTrellanWinApp::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::Close:
-      if (!files_.SaveModified()) {
+      // A disabled frame (a solve is running) refuses to close without asking anything.
+      if (template_.Frame().isEnabled() && !files_.SaveModified()) {
         event->ignore();
         return true;
       }
