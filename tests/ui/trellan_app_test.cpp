@@ -8,13 +8,16 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include "document/command_ids.h"
 #include "tests/support/board_picture.h"
 #include "tests/ui/shell_fakes.h"
+#include "ui/about_box.h"
 #include "ui/command_binder.h"
 #include "ui/command_router.h"
 #include "ui/main_frame.h"
@@ -281,6 +284,19 @@ class TrellanAppTest : public QObject {
     leave();
     QCOMPARE(f_->dialogs.prompts.size(), 2);
     QVERIFY(!f_->Frame().isVisible());
+  }
+
+  void TheAboutCommandShowsTheAboutBox() {
+    QVERIFY(f_->app.InitInstance({"trellan"}));
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+      if (auto* box = qobject_cast<AboutBox*>(QApplication::activeModalWidget())) {
+        caption = box->windowTitle();
+        QTest::keyClick(&box->OkButton(), Qt::Key_Return);
+      }
+    });
+    QVERIFY(f_->app.Template().Router().Run(ID_APP_ABOUT));
+    QCOMPARE(caption, QStringLiteral("关于Trellan工具"));
   }
 
   void TheViewMenuShowsAndHidesTheBars_data() {
