@@ -22,7 +22,6 @@ struct PixelRect {
 struct BoardCell {
   int column = 0;
   int row = 0;
-  friend bool operator==(const BoardCell&, const BoardCell&) = default;
 };
 
 // The drawing always shows 4 columns by 5 rows with the exit under columns 2 and 3, whatever

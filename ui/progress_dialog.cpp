@@ -63,6 +63,7 @@ ProgressDialog::~ProgressDialog() {
 }
 
 void ProgressDialog::Open() {
+  owner_was_active_ = owner_ && owner_->isActiveWindow();
   if (owner_ && owner_->isEnabled()) {
     owner_->setEnabled(false);
     owner_disabled_ = true;
@@ -111,6 +112,8 @@ void ProgressDialog::DestroyWindow() {
     if (owner_) owner_->setEnabled(true);
     owner_disabled_ = false;
   }
+  // Without a Qt parent nothing hands the activation back, and the owner's keys would be dead.
+  if (owner_ && owner_was_active_) owner_->activateWindow();
   hide();
   open_ = false;
 }

@@ -55,6 +55,7 @@ class ProgressDialog : public QDialog, public SolveProgress {
   QLabel* message_;
   bool cancel_requested_ = false;
   bool owner_disabled_ = false;
+  bool owner_was_active_ = false;
   bool open_ = false;
 };
 

@@ -1,9 +1,7 @@
 // The Qt implementation of the document's host.
 #include "ui/qt_document_host.h"
 
-#include <QIcon>
 #include <QMessageBox>
-#include <QPushButton>
 #include <chrono>
 #include <thread>
 
@@ -14,9 +12,13 @@
 namespace trellan {
 
 void ShowMessageBox(QWidget* owner, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok,
-                  owner);
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), text,
+                  QMessageBox::NoButton, owner);
+  // A button of our own: some styles put a picture on the standard one, and the box has none.
+  box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
   box.exec();
+  // As the box goes, its owner's window takes the keys again, with or without a window manager.
+  if (owner != nullptr) owner->window()->activateWindow();
 }
 
 QtDocumentHost::QtDocumentHost() : sink_(ShowMessageBox) {}

@@ -88,7 +88,10 @@ void CTrellanWinView::paintEvent(QPaintEvent*) {
 }
 
 void CTrellanWinView::OnDraw(QPainter& target) {
-  QImage image(size(), QImage::Format_RGB32);
+  // Composed in device pixels, so that a scaled screen gets sharp edges rather than a stretch.
+  const qreal ratio = devicePixelRatioF();
+  QImage image(size() * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
   image.fill(kBackground);
   {
     QPainter painter(&image);

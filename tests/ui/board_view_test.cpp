@@ -48,16 +48,6 @@ QRect StatusBand(const QWidget& view) {
   return QRect(0, 0, metrics.horizontalAdvance(QString(40, u' ')), metrics.height());
 }
 
-// Counts the paints a widget receives.
-struct PaintCounter : QObject {
-  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++count;
-    return false;
-  }
-  int count = 0;
-};
-
 void Press(Program& program, int left, int right) {
   program.Document().LeftButtonDown = left;
   program.Document().RightButtonDown = right;

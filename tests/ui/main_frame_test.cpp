@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -284,6 +285,17 @@ class MainFrameTest : public QObject {
     QCOMPARE(program.Document().Mode, EditMode);
   }
 
+  void ActionStillShownEnabledRunsOnlyIfItsRuleHoldsNow() {
+    Program program;
+    program.SetLayout({"TT..", "TT.."});
+    program.Frame().Commands().UpdateActions();
+    QAction& move_mode = ActionOf(program, ID_MOVE_MODE);
+    QVERIFY(move_mode.isEnabled());
+    program.Document().HasTarget = 0;
+    move_mode.trigger();
+    QCOMPARE(program.Document().Mode, EditMode);
+  }
+
   void ContinuousMoveStartsCheckedAndToggles() {
     Program program;
     QAction& option = ActionOf(program, ID_CONTINUOUS_MOVE);
@@ -294,6 +306,31 @@ class MainFrameTest : public QObject {
     option.trigger();
     QCOMPARE(ContinuousMove, 1);
     QVERIFY(option.isChecked());
+  }
+
+  void MessageBoxesCarryTheTitleAnOkButtonAndNoIcon() {
+    Program program;
+    QString title;
+    QStringList buttons;
+    bool has_icon = true;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box != nullptr);
+      title = box->windowTitle();
+      has_icon = box->icon() != QMessageBox::NoIcon;
+      owner = box->parentWidget();
+      for (QAbstractButton* button : box->buttons()) {
+        buttons << button->text();
+        has_icon |= !button->icon().isNull();
+      }
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    ShowMessageBox(&program.View(), QString::fromUtf8("Congratulations!\nYou Win!"));
+    QCOMPARE(title, QString::fromUtf8("Trellan工具"));
+    QCOMPARE(buttons, QStringList{"OK"});
+    QVERIFY(!has_icon);
+    QCOMPARE(owner, &program.View());
   }
 
   void EscClosesTheMainWindow() {
@@ -319,7 +356,12 @@ class MainFrameTest : public QObject {
     QVERIFY(program.Document().Layout.IsGoal());
     QTest::keyClick(&program.Frame(), Qt::Key_PageUp);
     QCOMPARE(program.Document().StepIndex, last - 1);
+    // The demonstration processes no events, so every paint it makes is a direct one: one for
+    // each of the two positions still to show.
+    QCoreApplication::processEvents();
+    PaintCounter paints(program.View());
     QTest::keyClick(&program.Frame(), Qt::Key_F8);
+    QCOMPARE(paints.count, 2);
     QCOMPARE(program.Document().StepIndex, last);
   }
 

@@ -115,6 +115,18 @@ class ProgressDialogTest : public QObject {
     QVERIFY(!open.dialog.isVisible());
   }
 
+  void ActiveOwnerIsActiveAgainAfterClose() {
+    QWidget owner;
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+    ProgressDialog dialog(&owner);
+    dialog.Open();
+    dialog.PollCancel();
+    dialog.Close();
+    QTRY_VERIFY(owner.isActiveWindow());
+  }
+
   void OwnerDisabledBeforeStaysDisabled() {
     QWidget owner;
     owner.show();

@@ -1,6 +1,7 @@
 // The desktop program as the UI tests drive it: the frame shown and active, messages recorded.
 #pragma once
 
+#include <QEvent>
 #include <QImage>
 #include <QStringList>
 #include <functional>
@@ -37,6 +38,17 @@ class Program {
   BoardParametersGuard guard_;
   DocumentTemplate template_;
   QStringList messages_;
+};
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+  int count = 0;
 };
 
 // A step that puts a program into the situation a test row needs.
