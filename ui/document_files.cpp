@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSaveFile>
 #include <cstdint>
 #include <span>
@@ -34,17 +35,20 @@ QStringList NameFilters() {
 
 FileDialogs::Answer WidgetFileDialogs::AskToSave(const QString& prompt) {
   QMessageBox box(QMessageBox::Warning, QString::fromUtf8(texts::kAppTitle), prompt,
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
-  box.setDefaultButton(QMessageBox::Yes);
-  box.setEscapeButton(QMessageBox::Cancel);
-  switch (box.exec()) {
-    case QMessageBox::Yes:
-      return Answer::kYes;
-    case QMessageBox::No:
-      return Answer::kNo;
-    default:
-      return Answer::kCancel;
-  }
+                  QMessageBox::NoButton, parent_);
+  // Buttons of our own, as the program's other boxes have: some styles put pictures on the
+  // standard ones.
+  QAbstractButton* yes = box.addButton(QString::fromUtf8(texts::kYes), QMessageBox::YesRole);
+  QAbstractButton* no = box.addButton(QString::fromUtf8(texts::kNo), QMessageBox::NoRole);
+  QAbstractButton* cancel =
+      box.addButton(QString::fromUtf8(texts::kCancel), QMessageBox::RejectRole);
+  box.setDefaultButton(static_cast<QPushButton*>(yes));
+  box.setEscapeButton(cancel);
+  box.exec();
+  GiveBackTheKeys();
+  if (box.clickedButton() == yes) return Answer::kYes;
+  if (box.clickedButton() == no) return Answer::kNo;
+  return Answer::kCancel;
 }
 
 QString WidgetFileDialogs::ChooseFileToOpen() {
@@ -52,8 +56,9 @@ QString WidgetFileDialogs::ChooseFileToOpen() {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters(NameFilters());
-  if (dialog.exec() != QDialog::Accepted) return {};
-  return dialog.selectedFiles().value(0);
+  const bool chosen = dialog.exec() == QDialog::Accepted;
+  GiveBackTheKeys();
+  return chosen ? dialog.selectedFiles().value(0) : QString();
 }
 
 QString WidgetFileDialogs::ChooseFileToSave(const QString& proposed) {
@@ -63,12 +68,22 @@ QString WidgetFileDialogs::ChooseFileToSave(const QString& proposed) {
   dialog.setNameFilters(NameFilters());
   dialog.setDefaultSuffix(QString::fromUtf8(texts::kDefaultExtension));
   dialog.selectFile(proposed);
-  if (dialog.exec() != QDialog::Accepted) return {};
-  return dialog.selectedFiles().value(0);
+  const bool chosen = dialog.exec() == QDialog::Accepted;
+  GiveBackTheKeys();
+  return chosen ? dialog.selectedFiles().value(0) : QString();
 }
 
 void WidgetFileDialogs::ShowError(const QString& text) {
-  QMessageBox::warning(parent_, QString::fromUtf8(texts::kAppTitle), text);
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(texts::kAppTitle), text,
+                  QMessageBox::NoButton, parent_);
+  box.setDefaultButton(box.addButton(QString::fromUtf8(texts::kOk), QMessageBox::AcceptRole));
+  box.exec();
+  GiveBackTheKeys();
+}
+
+void WidgetFileDialogs::GiveBackTheKeys() {
+  // The main window takes the keys again once a dialog goes, with or without a window manager.
+  if (parent_ != nullptr && parent_->isVisible()) parent_->window()->activateWindow();
 }
 
 QString ReadErrorText(const QString& path) {

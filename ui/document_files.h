@@ -38,6 +38,8 @@ class WidgetFileDialogs : public FileDialogs {
   void ShowError(const QString& text) override;
 
  private:
+  void GiveBackTheKeys();
+
   QPointer<QWidget> parent_;
 };
 

@@ -16,6 +16,12 @@ inline constexpr char kFileTypeId[] = "TrellanWin.Document";
 inline constexpr char kFileTypeName[] = "Trellan Document";
 inline constexpr char kNewFileTypeName[] = "Trellan";
 
+// Message box buttons.
+inline constexpr char kYes[] = "&Yes";
+inline constexpr char kNo[] = "&No";
+inline constexpr char kCancel[] = "Cancel";
+inline constexpr char kOk[] = "OK";
+
 // File dialogs and the save prompt; %1 is the document title.
 inline constexpr char kOpenTitle[] = "Open";
 inline constexpr char kSaveAsTitle[] = "Save As";

@@ -48,7 +48,7 @@ void TypeFileName(QFileDialog& dialog, const QString& name) {
   QTest::keyClick(edit, Qt::Key_Return);
 }
 
-// The window the keys go to, as after a click on its caption.
+// The window the keys go to at start, as after a click on its caption.
 bool Activate(QWidget& window) {
   window.activateWindow();
   return QTest::qWaitForWindowActive(&window);
@@ -118,22 +118,23 @@ class EndToEndTest : public QObject {
     QTest::keyClick(&frame, Qt::Key_S, Qt::ControlModifier);
     const QString saved = dir_.filePath(QStringLiteral("classic.tln"));
     QTRY_COMPARE(frame.windowTitle(), QStringLiteral("classic.tln - Trellan工具"));
+    // Once the dialog has gone, the keys go to the main window again.
+    QTRY_VERIFY(frame.isActiveWindow());
     QFile file(saved);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QFile sample(QStringLiteral(TRELLAN_SAMPLES_DIR "/classic.tln"));
     QVERIFY(sample.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), sample.readAll());
 
-    QVERIFY(Activate(frame));
     QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Untitled - Trellan工具"));
     QCOMPARE(document.HasTarget, 0);
     AnswerWhenShown<QFileDialog>([saved](QFileDialog& dialog) { TypeFileName(dialog, saved); });
     QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
     QTRY_COMPARE(frame.windowTitle(), QStringLiteral("classic.tln - Trellan工具"));
+    QTRY_VERIFY(frame.isActiveWindow());
     QCOMPARE(testing::Picture(document), QStringList({"aTTb", "aTTb", "ceed", "cfgd", "h..i"}));
 
-    QVERIFY(Activate(frame));
     QString result;
     AnswerWhenShown<QMessageBox>([&result](QMessageBox& box) {
       result = box.text();
@@ -142,7 +143,7 @@ class EndToEndTest : public QObject {
     QTest::keyClick(&frame, Qt::Key_B, Qt::ControlModifier);
     QCOMPARE(result, QStringLiteral("求解成功!"));
     QCOMPARE(document.Mode, SolutionMode);
-    QVERIFY(Activate(frame));
+    QTRY_VERIFY(frame.isActiveWindow());
     QTest::keyClick(&frame, Qt::Key_End);
     QCOMPARE(document.StepIndex, document.SolutionPath.Count() - 1);
 
