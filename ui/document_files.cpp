@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/command_texts.h"
 #include "ui/framework_texts.h"
 
 namespace trellan {
@@ -34,7 +35,7 @@ QStringList NameFilters() {
 }  // namespace
 
 FileDialogs::Answer WidgetFileDialogs::AskToSave(const QString& prompt) {
-  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(texts::kAppTitle), prompt,
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle), prompt,
                   QMessageBox::NoButton, parent_);
   // Buttons of our own, as the program's other boxes have: some styles put pictures on the
   // standard ones.
@@ -74,7 +75,7 @@ QString WidgetFileDialogs::ChooseFileToSave(const QString& proposed) {
 }
 
 void WidgetFileDialogs::ShowError(const QString& text) {
-  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(texts::kAppTitle), text,
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle), text,
                   QMessageBox::NoButton, parent_);
   box.setDefaultButton(box.addButton(QString::fromUtf8(texts::kOk), QMessageBox::AcceptRole));
   box.exec();
@@ -112,7 +113,7 @@ QString DocumentFiles::Title() const {
 }
 
 QString DocumentFiles::Caption() const {
-  return Title() + QStringLiteral(" - ") + QString::fromUtf8(texts::kAppTitle);
+  return Title() + QStringLiteral(" - ") + QString::fromUtf8(kApplicationTitle);
 }
 
 bool DocumentFiles::SaveModified() {

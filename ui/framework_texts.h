@@ -1,20 +1,17 @@
-// The application framework's own texts (standard English messages) and the document type's
-// strings, each kept exactly as the user sees it.
+// The application framework's own texts (standard English messages), the idle prompt and the
+// document type's strings, each exactly as the user sees it.
 #pragma once
 
 namespace trellan::texts {
 
-inline constexpr char kAppTitle[] = "Trellan工具";
 inline constexpr char kUntitled[] = "Untitled";
 inline constexpr char kReady[] = "就绪";
 
-// The document type.
+// The document type. Its identifier "TrellanWin.Document" lives in the desktop entry.
 inline constexpr char kFilterName[] = "Trellan工具文件 (*.tln)";
 inline constexpr char kAllFilesFilter[] = "All Files (*.*)";
 inline constexpr char kDefaultExtension[] = "tln";
-inline constexpr char kFileTypeId[] = "TrellanWin.Document";
 inline constexpr char kFileTypeName[] = "Trellan Document";
-inline constexpr char kNewFileTypeName[] = "Trellan";
 
 // Message box buttons.
 inline constexpr char kYes[] = "&Yes";
