@@ -23,6 +23,7 @@
 #include "ui/main_frame.h"
 #include "ui/status_bar.h"
 #include "ui/tool_bar.h"
+#include "ui/trellan_win_view.h"
 
 namespace trellan {
 
@@ -140,6 +141,19 @@ class TrellanAppTest : public QObject {
     QVERIFY(f_->Frame().acceptDrops());
     QVERIFY(ReadBytes(Path("data/applications/trellan.desktop")).contains("MimeType="));
     QVERIFY(ReadBytes(Path("data/mime/packages/trellan.xml")).contains("*.tln"));
+  }
+
+  void TheFrameHasAFixedOuterSizeAndShowsTheWholeBoard() {
+    QVERIFY(f_->app.InitInstance({"trellan"}));
+    CMainFrame& frame = f_->Frame();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QCOMPARE(frame.frameGeometry().size(), QSize(250, 400));
+    QCOMPARE(frame.minimumSize(), frame.maximumSize());
+    QVERIFY(!frame.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(frame.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    const QRect board(frame.View().mapTo(&frame, QPoint(0, 0)), QSize(230, 290));
+    QVERIFY(frame.rect().contains(board));
+    QVERIFY(board.bottom() < frame.Status().geometry().top());
   }
 
   void StartingWithAFileOpensIt() {
