@@ -1,4 +1,4 @@
-// Test doubles for the shell: a host that counts repaints and dialogs that answer from a script.
+// Test doubles for the shell: a host that counts repaints, and dialogs answering from a script.
 #pragma once
 
 #include <QString>
@@ -6,7 +6,6 @@
 #include <deque>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "document/document_host.h"
 #include "ui/document_files.h"
@@ -16,7 +15,7 @@ namespace trellan::testing {
 class CountingHost : public DocumentHost {
  public:
   void UpdateAllViews() override { ++repaints; }
-  void MessageBox(const std::string& text) override { messages.push_back(text); }
+  void MessageBox(const std::string&) override {}
   void DrawViewNow() override {}
   void Pause(int) override {}
   std::unique_ptr<SolveProgress> CreateSolveProgress() override {
@@ -24,7 +23,6 @@ class CountingHost : public DocumentHost {
   }
 
   int repaints = 0;
-  std::vector<std::string> messages;
 };
 
 // Each dialog takes the next scripted answer; an unscripted dialog is cancelled.
