@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
@@ -28,8 +29,16 @@ QString Format(const char* text, const QString& path) {
   return QString::fromUtf8(text).arg(QDir::toNativeSeparators(path));
 }
 
-QStringList NameFilters() {
-  return {QString::fromUtf8(texts::kFilterName), QString::fromUtf8(texts::kAllFilesFilter)};
+void SetNameFilters(QFileDialog& dialog) {
+  const QString all_files = QString::fromUtf8(texts::kAllFilesFilter);
+  dialog.setNameFilters({QString::fromUtf8(texts::kFilterName), all_files});
+  // "*.*" stands for every file, as on the system the filter's text comes from; Qt's own
+  // dialog would read it literally and hide the files without a dot.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, all_files](const QString& filter) {
+                     auto* model = dialog.findChild<QFileSystemModel*>();
+                     if (filter == all_files && model != nullptr) model->setNameFilters({});
+                   });
 }
 
 }  // namespace
@@ -56,7 +65,7 @@ QString WidgetFileDialogs::ChooseFileToOpen() {
   QFileDialog dialog(parent_, QString::fromUtf8(texts::kOpenTitle));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters(NameFilters());
+  SetNameFilters(dialog);
   const bool chosen = dialog.exec() == QDialog::Accepted;
   GiveBackTheKeys();
   return chosen ? dialog.selectedFiles().value(0) : QString();
@@ -66,7 +75,7 @@ QString WidgetFileDialogs::ChooseFileToSave(const QString& proposed) {
   QFileDialog dialog(parent_, QString::fromUtf8(texts::kSaveAsTitle));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters(NameFilters());
+  SetNameFilters(dialog);
   dialog.setDefaultSuffix(QString::fromUtf8(texts::kDefaultExtension));
   dialog.selectFile(proposed);
   const bool chosen = dialog.exec() == QDialog::Accepted;

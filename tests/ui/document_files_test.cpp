@@ -4,11 +4,18 @@
 
 #include <sys/resource.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 
 #include "document/command_ids.h"
@@ -65,6 +72,19 @@ class FileSizeLimit {
   rlimit saved_{};
   void (*old_handler_)(int) = nullptr;
 };
+
+// The files the dialog lists in its folder, sorted.
+QStringList ListedFiles(QFileDialog& dialog) {
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  const QModelIndex folder = model->index(dialog.directory().absolutePath());
+  QStringList names;
+  for (int row = 0; row < model->rowCount(folder); ++row) {
+    const QModelIndex entry = model->index(row, 0, folder);
+    if (!model->isDir(entry)) names << model->fileName(entry);
+  }
+  names.sort();
+  return names;
+}
 
 }  // namespace
 
@@ -335,6 +355,30 @@ class DocumentFilesTest : public QObject {
     QVERIFY(f.Take() == changed);
   }
 
+  void TheOpenDialogOffersTheDocumentTypeThenEveryFile() {
+    for (const char* name : {"a.tln", "b.txt", "no_extension"}) WriteBytes(TempPath(name), "x");
+    const QString working_folder = QDir::currentPath();
+    QDir::setCurrent(dir_->path());
+    auto restore = qScopeGuard([working_folder] { QDir::setCurrent(working_folder); });
+    QTimer::singleShot(0, [] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog != nullptr);
+      auto close = qScopeGuard([dialog] { dialog->reject(); });
+      auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      QVERIFY(types != nullptr);
+      QCOMPARE(types->itemText(0), QStringLiteral("Trellan工具文件 (*.tln)"));
+      QCOMPARE(types->itemText(1), QStringLiteral("All Files (*.*)"));
+      QTRY_COMPARE(ListedFiles(*dialog), QStringList({"a.tln"}));
+      QTest::keyClick(types, Qt::Key_Down);
+      QTRY_COMPARE(ListedFiles(*dialog), QStringList({"a.tln", "b.txt", "no_extension"}));
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      name->setText(QStringLiteral("no_extension"));
+      QTest::keyClick(name, Qt::Key_Return);
+      close.dismiss();
+    });
+    QCOMPARE(WidgetFileDialogs().ChooseFileToOpen(), TempPath("no_extension"));
+  }
+
   void OpenedAndSavedFilesLeadTheRecentList() {
     Fixture& f = *fixture_;
     OpenCopy(f, "classic.tln", "one.tln");
@@ -348,5 +392,5 @@ class DocumentFilesTest : public QObject {
 
 }  // namespace trellan
 
-QTEST_GUILESS_MAIN(trellan::DocumentFilesTest)
+QTEST_MAIN(trellan::DocumentFilesTest)
 #include "document_files_test.moc"
