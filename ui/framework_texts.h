@@ -24,8 +24,7 @@ inline constexpr char kOpenTitle[] = "Open";
 inline constexpr char kSaveAsTitle[] = "Save As";
 inline constexpr char kAskToSave[] = "Save changes to %1?";
 
-// The greyed item of an empty recent-file list, and the prompt of its entries.
-inline constexpr char kRecentFile[] = "Recent File";
+// The prompt of the recent-file entries.
 inline constexpr char kOpenThisDocument[] = "Open this document";
 
 // File errors; %1 is the full path.

@@ -6,6 +6,7 @@
 
 #include "document/command_ids.h"
 #include "ui/command_router.h"
+#include "ui/command_texts.h"
 #include "ui/framework_texts.h"
 #include "ui/recent_files.h"
 
@@ -23,7 +24,7 @@ void RecentFileMenu::Rebuild() {
   more_.clear();
   const QStringList& entries = recent_files_.Entries();
   if (entries.isEmpty()) {
-    first_.setText(QString::fromUtf8(texts::kRecentFile));
+    first_.setText(QString::fromUtf8(FindCommandText(ID_FILE_MRU_FILE1)->menu_text));
     first_.setStatusTip({});
     return;
   }
