@@ -1,6 +1,7 @@
 // The status bar's panes, its clock and its part in the menu loop.
 #include "ui/status_bar.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -41,9 +42,13 @@ StatusBar::StatusBar(QMainWindow& frame) : QStatusBar(&frame) {
   }
   ShowPrompt({});
   frame.installEventFilter(this);
+  // The timer only wakes the event loop; the panes are brought up to date whenever the loop
+  // runs out of events, after its ticks as after any other burst.
   timer_.setInterval(1000);
-  connect(&timer_, &QTimer::timeout, this, &StatusBar::Tick);
   timer_.start();
+  if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &StatusBar::Tick);
+  }
   Tick();
 }
 

@@ -22,7 +22,8 @@ class StatusBar : public QStatusBar {
   static constexpr int kTimePaneIndex = 4;
 
   // Shows in pane 0 every prompt sent to `frame` (menu items, toolbar buttons), and starts the
-  // clock's repeating 1000 ms timer.
+  // repeating 1000 ms timer after whose ticks, as after every other burst of events, the clock
+  // and the indicators are refreshed.
   explicit StatusBar(QMainWindow& frame);
 
   // Follows the menus of `bar` (and their submenus) to widen pane 0 while one is open.
