@@ -99,7 +99,7 @@ void WidgetFileDialogs::GiveBackTheKeys() {
 QString ReadErrorText(const QString& path) {
   const QFileInfo info(path);
   if (!info.exists()) return Format(texts::kFileNotFound, path);
-  if (info.isDir() || !info.isReadable()) return Format(texts::kFileAccessDenied, path);
+  if (!info.isFile() || !info.isReadable()) return Format(texts::kFileAccessDenied, path);
   return Format(texts::kFileGeneric, path);
 }
 
@@ -155,8 +155,9 @@ DocumentFiles::OpenResult DocumentFiles::OpenFile(const QString& path) {
   if (!path_.isEmpty() && absolute == path_) return OpenResult::kOpened;
   if (!SaveModified()) return OpenResult::kCancelled;
 
+  // Only regular files are read: opening a named pipe would wait for a writer, for ever.
   QFile file(absolute);
-  if (!file.open(QIODevice::ReadOnly)) {
+  if (!QFileInfo(absolute).isFile() || !file.open(QIODevice::ReadOnly)) {
     dialogs_.ShowError(ReadErrorText(absolute));
     return OpenResult::kFailed;
   }

@@ -3,6 +3,7 @@
 #include "ui/document_files.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -271,6 +272,7 @@ class DocumentFilesTest : public QObject {
     QTest::newRow("two blocks on one cell") << overlapping << "Unexpected file format.";
     QTest::newRow("no file at the path") << QByteArray("<none>") << "%1 was not found.";
     QTest::newRow("a folder at the path") << QByteArray("<folder>") << "Access to %1 was denied.";
+    QTest::newRow("a named pipe at the path") << QByteArray("<pipe>") << "Access to %1 was denied.";
   }
   void AFileThatCannotBeOpenedLeavesTheDocumentAsItWas() {
     QFETCH(QByteArray, bytes);
@@ -286,6 +288,8 @@ class DocumentFilesTest : public QObject {
     const QString bad = TempPath("bad.tln");
     if (bytes == "<folder>") {
       QDir().mkpath(bad);
+    } else if (bytes == "<pipe>") {
+      QCOMPARE(mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
     } else if (bytes != "<none>") {
       WriteBytes(bad, bytes);
     }
