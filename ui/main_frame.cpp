@@ -6,7 +6,10 @@
 
 #include "document/command_ids.h"
 #include "ui/command_binder.h"
+#include "ui/command_router.h"
 #include "ui/command_texts.h"
+#include "ui/status_bar.h"
+#include "ui/tool_bar.h"
 #include "ui/trellan_win_view.h"
 
 namespace trellan {
@@ -15,18 +18,55 @@ namespace {
 // In a menu's list of ids, a separator.
 constexpr int kSeparator = 0;
 
-// The window measures 250 x 400 pixels outside; this is what a 3-pixel fixed frame and a
-// 19-pixel caption leave inside.
-constexpr QSize kClientSize(244, 375);
+constexpr QSize kOuterSize(250, 400);
+// Cells, grid and frame of the board.
+constexpr QSize kBoardSize(230, 290);
 
 }  // namespace
 
 CMainFrame::CMainFrame(CTrellanWinDoc& document, CommandRouter& router)
     : view_(new CTrellanWinView(document, this)), commands_(new CommandBinder(router, *this)) {
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
+  view_->setMinimumSize(kBoardSize);
   setCentralWidget(view_);
   CreateMenus();
-  setFixedSize(kClientSize);
+  CreateBars(router);
+  FitOuterSize();
+}
+
+void CMainFrame::CreateBars(CommandRouter& router) {
+  tool_bar_ = new ToolBar(*commands_, this);
+  addToolBar(Qt::TopToolBarArea, tool_bar_);
+  status_bar_ = new StatusBar(*this);
+  setStatusBar(status_bar_);
+  status_bar_->TrackMenus(*menuBar());
+  auto show_or_hide = [](QWidget* bar) {
+    return CommandHandler{[bar] { bar->setVisible(bar->isHidden()); },
+                          [bar] {
+                            return CommandUpdate{true, !bar->isHidden()};
+                          }};
+  };
+  router.SetHandler(CommandLevel::kFrame, ID_VIEW_TOOLBAR, show_or_hide(tool_bar_));
+  router.SetHandler(CommandLevel::kFrame, ID_VIEW_STATUS_BAR, show_or_hide(status_bar_));
+}
+
+void CMainFrame::FitOuterSize() {
+  // The manager's frame is known only once the window is shown, and may arrive with a move.
+  const QSize decoration = frameGeometry().size() - geometry().size();
+  const QSize client = (kOuterSize - decoration).expandedTo(minimumSizeHint());
+  if (client != size() || minimumSize() != maximumSize()) setFixedSize(client);
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  FitOuterSize();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  FitOuterSize();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -11,9 +11,12 @@ class CTrellanWinDoc;
 class CTrellanWinView;
 class CommandBinder;
 class CommandRouter;
+class StatusBar;
+class ToolBar;
 
-// The frame's size is fixed. Bars added later (toolbar, status bar) take their height from the
-// view, which needs only the board's 230 x 290 pixels.
+// The frame's size is fixed at 250 x 400 pixels outside, as far as the window manager's frame
+// allows, and never smaller than the bars and the board's 230 x 290 pixels need. It can be
+// minimised, not maximised. ID_VIEW_TOOLBAR and ID_VIEW_STATUS_BAR show and hide the bars.
 class CMainFrame : public QMainWindow {
   Q_OBJECT
 
@@ -26,18 +29,27 @@ class CMainFrame : public QMainWindow {
   CommandBinder& Commands() const { return *commands_; }
   // The 游戏 menu, which holds the recent-file entries.
   QMenu& GameMenu() const { return *game_menu_; }
+  ToolBar& Bar() const { return *tool_bar_; }
+  StatusBar& Status() const { return *status_bar_; }
 
  protected:
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   // A disabled frame (a solve is running) refuses to close, as it refuses every other input.
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateMenus();
+  void CreateBars(CommandRouter& router);
+  // Sizes the client area so that the window with the manager's frame measures 250 x 400.
+  void FitOuterSize();
   QMenu* AddMenu(QMenu* parent, const char* title, std::initializer_list<int> ids);
 
   CTrellanWinView* view_;
   CommandBinder* commands_;
   QMenu* game_menu_ = nullptr;
+  ToolBar* tool_bar_ = nullptr;
+  StatusBar* status_bar_ = nullptr;
 };
 
 }  // namespace trellan

@@ -1,0 +1,151 @@
+// Tests of the desktop registration, written into a temporary XDG tree.
+#include "ui/desktop_registration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace trellan {
+
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+}  // namespace
+
+class DesktopRegistrationTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QString Path(const QString& relative) const { return dir_->filePath(relative); }
+  QString Entry() const { return Path("data/applications/trellan.desktop"); }
+  QString Package() const { return Path("data/mime/packages/trellan.xml"); }
+  QString Template() const { return Path("home/模板/Trellan Document.tln"); }
+  QStringList AllFiles() const {
+    return {Package(), Entry(), Path("data/icons/hicolor/scalable/apps/trellan.svg"),
+            Path("data/icons/hicolor/scalable/mimetypes/application-x-trellan.svg"), Template()};
+  }
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  const QString program_ = QStringLiteral("/opt/My Games/trellan");
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    qputenv("HOME", Path("home").toUtf8());
+    qputenv("XDG_DATA_HOME", Path("data").toUtf8());
+    qputenv("XDG_DATA_DIRS", Path("system").toUtf8());
+    qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
+    WriteBytes(Path("config/user-dirs.dirs"),
+               "# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+               "XDG_TEMPLATES_DIR=\"$HOME/模板\"\n");
+    QDir().mkpath(Path("home/模板"));
+  }
+
+  void WritesEveryFileOnceAndOnlyWhatChanged() {
+    const DesktopRegistration registration(program_);
+    const RegistrationReport first = registration.Register();
+    QCOMPARE(first.changed, AllFiles());
+    QVERIFY(ReadBytes(Entry()).contains("\nExec=\"/opt/My Games/trellan\" %f\n"));
+    QVERIFY(ReadBytes(Entry()).contains("\nMimeType=application/x-trellan;\n"));
+    QVERIFY(ReadBytes(Package()).contains("<mime-type type=\"application/x-trellan\">"));
+    QVERIFY(ReadBytes(Package()).contains("<comment>Trellan Document</comment>"));
+    QVERIFY(ReadBytes(Package()).contains("<glob pattern=\"*.tln\"/>"));
+    QVERIFY(ReadBytes(AllFiles()[2]).startsWith("<?xml"));
+    QCOMPARE(ReadBytes(Template()), QByteArray());
+
+    const RegistrationReport second = registration.Register();
+    QVERIFY(second.changed.isEmpty());
+    QVERIFY(second.commands.isEmpty());
+
+    WriteBytes(Entry(), "[Desktop Entry]\nExec=elsewhere %f\n");
+    QCOMPARE(DesktopRegistration("/usr/bin/trellan").Register().changed, QStringList({Entry()}));
+    QVERIFY(ReadBytes(Entry()).contains("\nExec=\"/usr/bin/trellan\" %f\n"));
+  }
+
+  void TheDesktopsOwnToolsAcceptTheFiles() {
+    const RegistrationReport report = DesktopRegistration(program_).Register();
+    if (!QStandardPaths::findExecutable("update-mime-database").isEmpty()) {
+      QVERIFY(report.commands.contains("update-mime-database " + Path("data/mime")));
+      QVERIFY(ReadBytes(Path("data/mime/globs2")).contains("\n50:application/x-trellan:*.tln\n"));
+    }
+    const QString validate = QStandardPaths::findExecutable("desktop-file-validate");
+    if (validate.isEmpty()) QSKIP("desktop-file-validate is not installed");
+    QProcess process;
+    process.start(validate, {Entry()});
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.readAllStandardOutput() + process.readAllStandardError(), QByteArray());
+    QCOMPARE(process.exitCode(), 0);
+  }
+
+  void AnotherTypeThatOwnsTheExtensionKeepsIt() {
+    WriteBytes(Path("system/mime/globs2"), "# generated\n50:text/x-other-tool:*.tln\n");
+    QVERIFY(DesktopRegistration::OtherTypeOwnsTln());
+    DesktopRegistration(program_).Register();
+    QVERIFY(!ReadBytes(Package()).contains("<glob"));
+    QVERIFY(ReadBytes(Package()).contains("<comment>Trellan Document</comment>"));
+  }
+
+  void NoTemplateWhereTheUserKeepsNone_data() {
+    QTest::addColumn<QByteArray>("user_dirs");
+    QTest::newRow("no templates folder configured") << QByteArray("XDG_DESKTOP_DIR=\"$HOME\"\n");
+    QTest::newRow("templates switched off by pointing at home")
+        << QByteArray("XDG_TEMPLATES_DIR=\"$HOME/\"\n");
+  }
+  void NoTemplateWhereTheUserKeepsNone() {
+    QFETCH(QByteArray, user_dirs);
+    WriteBytes(Path("config/user-dirs.dirs"), user_dirs);
+    QCOMPARE(DesktopRegistration::TemplatesDir(), QString());
+    QVERIFY(!DesktopRegistration(program_).Register().changed.contains(Template()));
+  }
+
+  void UnregisterRemovesWhatRegisterWrote() {
+    const DesktopRegistration registration(program_);
+    registration.Register();
+    QCOMPARE(registration.Unregister().changed, AllFiles());
+    for (const QString& path : AllFiles()) QVERIFY2(!QFile::exists(path), qPrintable(path));
+  }
+
+  void ExecQuotesTheProgramPath_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("exec");
+    QTest::newRow("a plain path") << "/usr/bin/trellan"
+                                  << "\"/usr/bin/trellan\" %f";
+    QTest::newRow("spaces stay inside the quotes") << "/opt/My Games/trellan"
+                                                   << "\"/opt/My Games/trellan\" %f";
+    QTest::newRow("a dollar sign and a backtick are escaped, the backslash twice")
+        << "/opt/$x`y/trellan"
+        << "\"/opt/\\\\$x\\\\`y/trellan\" %f";
+    QTest::newRow("a backslash ends up as four") << "/opt/a\\b/trellan"
+                                                 << "\"/opt/a\\\\\\\\b/trellan\" %f";
+    QTest::newRow("a double quote is escaped") << "/opt/\"q\"/trellan"
+                                               << "\"/opt/\\\\\"q\\\\\"/trellan\" %f";
+    QTest::newRow("a percent sign is doubled") << "/opt/100%/trellan"
+                                               << "\"/opt/100%%/trellan\" %f";
+    QTest::newRow("a line break becomes its escape") << "/opt/a\nb/trellan"
+                                                     << "\"/opt/a\\nb/trellan\" %f";
+  }
+  void ExecQuotesTheProgramPath() {
+    QFETCH(QString, program);
+    QFETCH(QString, exec);
+    QCOMPARE(DesktopRegistration::ExecLine(program), exec);
+  }
+};
+
+}  // namespace trellan
+
+QTEST_GUILESS_MAIN(trellan::DesktopRegistrationTest)
+#include "desktop_registration_test.moc"

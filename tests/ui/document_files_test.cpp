@@ -1,0 +1,400 @@
+// Tests of the document's file handling: caption, round trips, the save prompt, refused and
+// unreadable files, failed saves and the recent-file list.
+#include "ui/document_files.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+
+#include "document/command_ids.h"
+#include "model/board_parameters.h"
+#include "tests/support/board_picture.h"
+#include "tests/ui/shell_fakes.h"
+
+namespace trellan {
+
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QString Sample(const QString& name) { return QStringLiteral(TRELLAN_SAMPLES_DIR "/") + name; }
+
+std::vector<std::uint8_t> AsVector(const QByteArray& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// Everything a failed open or save must leave as it was.
+struct Snapshot {
+  std::vector<std::uint8_t> layout;
+  int mode;
+  int has_target;
+  bool modified;
+  QString path;
+  BoardParameters parameters;
+  friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+// Lowers the file-size limit for the scope, which stops writes even for root.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+// The files the dialog lists in its folder, sorted.
+QStringList ListedFiles(QFileDialog& dialog) {
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  const QModelIndex folder = model->index(dialog.directory().absolutePath());
+  QStringList names;
+  for (int row = 0; row < model->rowCount(folder); ++row) {
+    const QModelIndex entry = model->index(row, 0, folder);
+    if (!model->isDir(entry)) names << model->fileName(entry);
+  }
+  names.sort();
+  return names;
+}
+
+}  // namespace
+
+class DocumentFilesTest : public QObject {
+  Q_OBJECT
+
+ private:
+  struct Fixture {
+    explicit Fixture(const QString& dir)
+        : recent(dir + QStringLiteral("/trellan.ini")),
+          document(host),
+          files(document, host, dialogs, recent) {}
+    testing::CountingHost host;
+    testing::ScriptedDialogs dialogs;
+    RecentFiles recent;
+    CTrellanWinDoc document;
+    DocumentFiles files;
+
+    Snapshot Take() const {
+      return {document.Store(),      document.Mode,    document.HasTarget,
+              document.IsModified(), files.PathName(), CurrentBoardParameters()};
+    }
+    // Adds a single block at a free cell of the classic layout, as the mouse would.
+    void AddSingleAtTheExit() {
+      document.ValidatePlacement(2, 5);
+      document.CommitPlacement();
+      QVERIFY(document.IsModified());
+    }
+  };
+
+  QString TempPath(const char* name) const { return dir_->filePath(QString::fromUtf8(name)); }
+  // A copy of a sample in the temporary folder, opened in `fixture`.
+  QString OpenCopy(Fixture& fixture, const char* sample, const char* name = "game.tln") {
+    const QString path = TempPath(name);
+    QFile::copy(Sample(sample), path);
+    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (fixture.files.OpenFile(path) != DocumentFiles::OpenResult::kOpened) return {};
+    return path;
+  }
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<testing::BoardParametersGuard> parameters_;
+  std::unique_ptr<Fixture> fixture_;
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    parameters_ = std::make_unique<testing::BoardParametersGuard>();
+    fixture_ = std::make_unique<Fixture>(dir_->path());
+  }
+  void cleanup() {
+    fixture_.reset();
+    parameters_.reset();
+  }
+
+  void CaptionFollowsTheFileTitle() {
+    Fixture& f = *fixture_;
+    QSignalSpy captions(&f.files, &DocumentFiles::CaptionChanged);
+    QCOMPARE(f.files.Caption(), QStringLiteral("Untitled - Trellan工具"));
+
+    OpenCopy(f, "classic.tln", "第一关.tln");
+    QCOMPARE(f.files.Title(), QStringLiteral("第一关.tln"));
+    QCOMPARE(captions.takeLast().value(0).toString(), QStringLiteral("第一关.tln - Trellan工具"));
+
+    f.files.New();
+    QCOMPARE(captions.takeLast().value(0).toString(), QStringLiteral("Untitled - Trellan工具"));
+    QVERIFY(f.files.PathName().isEmpty());
+  }
+
+  void OpenAndSaveAsGiveBackTheSameBytes_data() {
+    QTest::addColumn<QString>("sample");
+    QTest::newRow("the classic layout") << "classic.tln";
+    QTest::newRow("a small example") << "example.tln";
+  }
+  void OpenAndSaveAsGiveBackTheSameBytes() {
+    QFETCH(QString, sample);
+    Fixture& f = *fixture_;
+    QCOMPARE(f.files.OpenFile(Sample(sample)), DocumentFiles::OpenResult::kOpened);
+    QVERIFY(!f.document.IsModified());
+    const int repaints = f.host.repaints;
+
+    const QString copy = TempPath("copy");
+    f.dialogs.save_paths.push_back(copy);
+    QVERIFY(f.files.SaveAs());
+    QCOMPARE(f.dialogs.proposed_names, QStringList({Sample(sample)}));
+    QCOMPARE(ReadBytes(copy), ReadBytes(Sample(sample)));
+    QCOMPARE(f.files.PathName(), copy);
+    QCOMPARE(f.host.repaints, repaints);
+
+    f.files.New();
+    QCOMPARE(f.files.OpenFile(copy), DocumentFiles::OpenResult::kOpened);
+    QCOMPARE(f.document.HasTarget, 1);
+    QCOMPARE(f.document.Store(), AsVector(ReadBytes(copy)));
+  }
+
+  void SavingAfterAChangeWritesTheFileInPlace() {
+    Fixture& f = *fixture_;
+    const QString path = OpenCopy(f, "classic.tln");
+    f.AddSingleAtTheExit();
+    QVERIFY(f.files.Save());
+    QVERIFY(!f.document.IsModified());
+    QVERIFY(f.dialogs.proposed_names.isEmpty());
+    QCOMPARE(AsVector(ReadBytes(path)), f.document.Store());
+    QCOMPARE(ReadBytes(path).size(), ReadBytes(Sample("classic.tln")).size() + 4);
+  }
+
+  void AnUntitledDocumentIsSavedThroughSaveAsWithTheExtension() {
+    Fixture& f = *fixture_;
+    f.document.ValidatePlacement(2, 1);
+    f.document.CommitPlacement();
+    f.dialogs.save_paths.push_back(TempPath("mine.tln"));
+    QVERIFY(f.files.Save());
+    QCOMPARE(f.dialogs.proposed_names, QStringList({"Untitled.tln"}));
+    QCOMPARE(f.files.Caption(), QStringLiteral("mine.tln - Trellan工具"));
+    QCOMPARE(f.recent.Entries(), QStringList({TempPath("mine.tln")}));
+
+    QVERIFY(!f.files.SaveAs());
+    QCOMPARE(f.files.PathName(), TempPath("mine.tln"));
+  }
+
+  void SavePromptAnswers_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("emptied");
+    QTest::newRow("yes saves the change, then starts anew")
+        << int(FileDialogs::Answer::kYes) << true << true;
+    QTest::newRow("no drops the change, then starts anew")
+        << int(FileDialogs::Answer::kNo) << false << true;
+    QTest::newRow("cancel keeps the document as it is")
+        << int(FileDialogs::Answer::kCancel) << false << false;
+  }
+  void SavePromptAnswers() {
+    QFETCH(int, answer);
+    QFETCH(bool, saved);
+    QFETCH(bool, emptied);
+    Fixture& f = *fixture_;
+    const QString path = OpenCopy(f, "classic.tln");
+    const QByteArray original = ReadBytes(path);
+    f.AddSingleAtTheExit();
+    const Snapshot changed = f.Take();
+
+    f.dialogs.answers.push_back(static_cast<FileDialogs::Answer>(answer));
+    f.files.New();
+    QCOMPARE(f.dialogs.prompts, QStringList({"Save changes to game.tln?"}));
+    QCOMPARE(ReadBytes(path) != original, saved);
+    QCOMPARE(f.files.PathName().isEmpty(), emptied);
+    if (emptied) {
+      QCOMPARE(f.document.HasTarget, 0);
+      QVERIFY(!f.document.IsModified());
+    } else {
+      QVERIFY(f.Take() == changed);
+    }
+  }
+
+  void ASaveThatDoesNotHappenCancelsWhatFollows() {
+    Fixture& f = *fixture_;
+    f.document.ValidatePlacement(2, 1);
+    f.document.CommitPlacement();
+    const Snapshot changed = f.Take();
+    f.dialogs.answers.push_back(FileDialogs::Answer::kYes);
+    f.dialogs.save_paths.push_back(QString());
+
+    QCOMPARE(f.files.OpenFile(Sample("classic.tln")), DocumentFiles::OpenResult::kCancelled);
+    QCOMPARE(f.dialogs.prompts, QStringList({"Save changes to Untitled?"}));
+    QVERIFY(f.Take() == changed);
+  }
+
+  void AFileThatCannotBeOpenedLeavesTheDocumentAsItWas_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    const QByteArray classic = ReadBytes(Sample("classic.tln"));
+    QTest::newRow("a file that ends inside the target record")
+        << classic.left(7) << "Unexpected file format.";
+    QTest::newRow("a file that ends inside its last block")
+        << classic.left(classic.size() - 1) << "Unexpected file format.";
+    QByteArray wide = classic;
+    wide[0] = 5;
+    QTest::newRow("a board wider than four columns") << wide << "Unexpected file format.";
+    QByteArray overlapping = classic;
+    overlapping[9 + 4 * 1 + 0] = 1;  // block 1 moved up onto block 0
+    overlapping[9 + 4 * 1 + 1] = 2;
+    overlapping[9 + 4 * 1 + 2] = 1;
+    overlapping[9 + 4 * 1 + 3] = 1;
+    QTest::newRow("two blocks on one cell") << overlapping << "Unexpected file format.";
+    QTest::newRow("no file at the path") << QByteArray("<none>") << "%1 was not found.";
+    QTest::newRow("a folder at the path") << QByteArray("<folder>") << "Access to %1 was denied.";
+    QTest::newRow("a named pipe at the path") << QByteArray("<pipe>") << "Access to %1 was denied.";
+  }
+  void AFileThatCannotBeOpenedLeavesTheDocumentAsItWas() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    Fixture& f = *fixture_;
+    OpenCopy(f, "example.tln", "before.tln");
+    f.AddSingleAtTheExit();
+    f.document.DispatchCommand(ID_MOVE_MODE);
+    SetBoardParameters({4, 5, 3, 4, BlockCount});
+    const Snapshot before = f.Take();
+    const int repaints = f.host.repaints;
+
+    const QString bad = TempPath("bad.tln");
+    if (bytes == "<folder>") {
+      QDir().mkpath(bad);
+    } else if (bytes == "<pipe>") {
+      QCOMPARE(mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+    } else if (bytes != "<none>") {
+      WriteBytes(bad, bytes);
+    }
+    f.dialogs.answers.push_back(FileDialogs::Answer::kNo);
+    QCOMPARE(f.files.OpenFile(bad), DocumentFiles::OpenResult::kFailed);
+    QCOMPARE(f.dialogs.errors, QStringList({error.contains("%1") ? error.arg(bad) : error}));
+    QVERIFY(f.Take() == before);
+    QCOMPARE(f.document.Mode, MoveMode);
+    QCOMPARE(f.host.repaints, repaints);
+    QCOMPARE(f.recent.Entries(), QStringList({TempPath("before.tln")}));
+  }
+
+  void AnEmptyFileOpensAsAnEmptyLayout() {
+    Fixture& f = *fixture_;
+    OpenCopy(f, "classic.tln");
+    WriteBytes(TempPath("empty.tln"), {});
+    QCOMPARE(f.files.OpenFile(TempPath("empty.tln")), DocumentFiles::OpenResult::kOpened);
+    QCOMPARE(f.document.HasTarget, 0);
+    QCOMPARE(int(BlockCount), 0);
+    QCOMPARE(f.files.Title(), QStringLiteral("empty.tln"));
+  }
+
+  void AFailedSaveKeepsTheOldFileAndTheDocumentModified_data() {
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a folder stands where the file would go") << "folder"
+                                                             << "Access to %1 was denied.";
+    QTest::newRow("the folder is a regular file") << "under a file"
+                                                  << "%1 contains an invalid path.";
+    QTest::newRow("the disk takes only part of the bytes")
+        << "size limit"
+        << "An unknown error occurred while accessing %1.";
+  }
+  void AFailedSaveKeepsTheOldFileAndTheDocumentModified() {
+    QFETCH(QString, obstacle);
+    QFETCH(QString, error);
+    Fixture& f = *fixture_;
+    const QString path = OpenCopy(f, "classic.tln");
+    const QByteArray original = ReadBytes(path);
+    f.AddSingleAtTheExit();
+    const Snapshot changed = f.Take();
+
+    if (obstacle == "size limit") {
+      FileSizeLimit limit(10);
+      QVERIFY(!f.files.Save());
+      QCOMPARE(f.dialogs.errors, QStringList({error.arg(path)}));
+    } else {
+      const QString target = obstacle == "folder" ? TempPath("folder.tln") : path + "/inner.tln";
+      if (obstacle == "folder") QDir().mkpath(target + "/content");
+      f.dialogs.save_paths.push_back(target);
+      QVERIFY(!f.files.SaveAs());
+      QCOMPARE(f.dialogs.errors, QStringList({error.arg(target)}));
+      QVERIFY(!QFileInfo(target).isFile());
+    }
+    QCOMPARE(ReadBytes(path), original);
+    QVERIFY(f.Take() == changed);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList({"game.tln", "trellan.ini"}));
+  }
+
+  void TheFileAlreadyOpenIsKeptAsItStands() {
+    Fixture& f = *fixture_;
+    const QString path = OpenCopy(f, "classic.tln");
+    f.AddSingleAtTheExit();
+    const Snapshot changed = f.Take();
+    QCOMPARE(f.files.OpenFile(path), DocumentFiles::OpenResult::kOpened);
+    QVERIFY(f.dialogs.prompts.isEmpty());
+    QVERIFY(f.Take() == changed);
+  }
+
+  void TheOpenDialogOffersTheDocumentTypeThenEveryFile() {
+    for (const char* name : {"a.tln", "b.txt", "no_extension"}) WriteBytes(TempPath(name), "x");
+    const QString working_folder = QDir::currentPath();
+    QDir::setCurrent(dir_->path());
+    auto restore = qScopeGuard([working_folder] { QDir::setCurrent(working_folder); });
+    QTimer::singleShot(0, [] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog != nullptr);
+      auto close = qScopeGuard([dialog] { dialog->reject(); });
+      auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      QVERIFY(types != nullptr);
+      QCOMPARE(types->itemText(0), QStringLiteral("Trellan工具文件 (*.tln)"));
+      QCOMPARE(types->itemText(1), QStringLiteral("All Files (*.*)"));
+      QTRY_COMPARE(ListedFiles(*dialog), QStringList({"a.tln"}));
+      QTest::keyClick(types, Qt::Key_Down);
+      QTRY_COMPARE(ListedFiles(*dialog), QStringList({"a.tln", "b.txt", "no_extension"}));
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      name->setText(QStringLiteral("no_extension"));
+      QTest::keyClick(name, Qt::Key_Return);
+      close.dismiss();
+    });
+    QCOMPARE(WidgetFileDialogs().ChooseFileToOpen(), TempPath("no_extension"));
+  }
+
+  void OpenedAndSavedFilesLeadTheRecentList() {
+    Fixture& f = *fixture_;
+    OpenCopy(f, "classic.tln", "one.tln");
+    OpenCopy(f, "example.tln", "two.tln");
+    f.dialogs.save_paths.push_back(TempPath("three.tln"));
+    QVERIFY(f.files.SaveAs());
+    QCOMPARE(f.recent.Entries(),
+             QStringList({TempPath("three.tln"), TempPath("two.tln"), TempPath("one.tln")}));
+  }
+};
+
+}  // namespace trellan
+
+QTEST_MAIN(trellan::DocumentFilesTest)
+#include "document_files_test.moc"

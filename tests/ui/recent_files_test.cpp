@@ -1,0 +1,126 @@
+// Tests of the recent-file list: order, limit, the INI file's bytes and the menu abbreviation.
+#include "ui/recent_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace trellan {
+
+class RecentFilesTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QString IniPath() const { return dir_->filePath(QStringLiteral("config/trellan.ini")); }
+  QByteArray IniBytes() const {
+    QFile file(IniPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  void WriteIni(const QByteArray& bytes) const {
+    QDir().mkpath(QFileInfo(IniPath()).absolutePath());
+    QFile file(IniPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
+  std::unique_ptr<QTemporaryDir> dir_;
+
+ private slots:
+  void init() { dir_ = std::make_unique<QTemporaryDir>(); }
+
+  void NewestFirstAtMostFourAndWrittenAsTheFrameworkDoes() {
+    RecentFiles recent(IniPath());
+    for (const char* name : {"/g/a.tln", "/g/b.tln", "/g/c.tln", "/g/d.tln", "/g/e.tln"}) {
+      recent.Add(QString::fromUtf8(name));
+    }
+    recent.Add(QStringLiteral("/g/c.tln"));
+    QCOMPARE(recent.Entries(), QStringList({"/g/c.tln", "/g/e.tln", "/g/d.tln", "/g/b.tln"}));
+    QCOMPARE(IniBytes(), QByteArray("[Recent File List]\n"
+                                    "File1=/g/c.tln\n"
+                                    "File2=/g/e.tln\n"
+                                    "File3=/g/d.tln\n"
+                                    "File4=/g/b.tln\n"));
+
+    recent.Remove(QStringLiteral("/g/e.tln"));
+    QCOMPARE(IniBytes(), QByteArray("[Recent File List]\n"
+                                    "File1=/g/c.tln\n"
+                                    "File2=/g/d.tln\n"
+                                    "File3=/g/b.tln\n"));
+  }
+
+  void PathsWithSpacesAndChineseComeBackAsWritten() {
+    const QString spaced = QStringLiteral("/home/a user/我的游戏/第 1 关.tln");
+    RecentFiles written(IniPath());
+    written.Add(QStringLiteral("/tmp/x.tln"));
+    written.Add(spaced);
+    QCOMPARE(IniBytes(),
+             QString("[Recent File List]\nFile1=" + spaced + "\nFile2=/tmp/x.tln\n").toUtf8());
+
+    RecentFiles read(IniPath());
+    read.Load();
+    QCOMPARE(read.Entries(), QStringList({spaced, "/tmp/x.tln"}));
+  }
+
+  void OtherSectionsOfTheFileAreKept() {
+    WriteIni(
+        "; kept\n[Settings]\nZoom=2\n\n[recent file list]\nFile1=/old.tln\nfile3 = /third.tln\n"
+        "[Other]\nKey=Value\n");
+    RecentFiles recent(IniPath());
+    recent.Load();
+    QCOMPARE(recent.Entries(), QStringList({"/old.tln", "/third.tln"}));
+
+    recent.Add(QStringLiteral("/new.tln"));
+    QCOMPARE(IniBytes(), QByteArray("; kept\n[Settings]\nZoom=2\n\n[Recent File List]\n"
+                                    "File1=/new.tln\nFile2=/old.tln\nFile3=/third.tln\n"
+                                    "[Other]\nKey=Value\n"));
+  }
+
+  void AMissingFileGivesAnEmptyList() {
+    RecentFiles recent(IniPath());
+    recent.Load();
+    QVERIFY(recent.Entries().isEmpty());
+  }
+
+  void Abbreviation_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a short path stays whole") << "/home/ann/games/classic.tln"
+                                              << "/home/ann/games/classic.tln";
+    QTest::newRow("exactly thirty characters stay whole") << "/home/ann/puzzles/level_07.tln"
+                                                          << "/home/ann/puzzles/level_07.tln";
+    QTest::newRow("folders go from the middle, the first and the last stay")
+        << "/home/ann/documents/puzzles/hard/classic.tln"
+        << "/home/.../hard/classic.tln";
+    QTest::newRow("only the first folder and the name when nothing else fits")
+        << "/home/ann/a_rather_long_folder/classic.tln"
+        << "/home/.../classic.tln";
+    QTest::newRow("a single long folder gives way to the dots")
+        << "/an_extremely_long_folder_name/classic.tln"
+        << "/.../classic.tln";
+    QTest::newRow("the name alone when the dots do not fit")
+        << "/home/ann/a_twenty_five_chars_name.tln"
+        << "a_twenty_five_chars_name.tln";
+    QTest::newRow("a name too long by itself keeps its start and its extension")
+        << "/home/a_file_name_far_longer_than_thirty_characters.tln"
+        << "a_file_name_fa...haracters.tln";
+  }
+
+  void Abbreviation() {
+    QFETCH(QString, path);
+    QFETCH(QString, shown);
+    QCOMPARE(RecentFiles::Abbreviate(path), shown);
+    QVERIFY(RecentFiles::Abbreviate(path).size() <= RecentFiles::kMenuTextLength);
+  }
+
+  void MenuTextNumbersTheEntryAndDoublesAmpersands() {
+    QCOMPARE(RecentFiles::MenuText(2, QStringLiteral("/tmp/R&D.tln")),
+             QStringLiteral("&3 /tmp/R&&D.tln"));
+  }
+};
+
+}  // namespace trellan
+
+QTEST_GUILESS_MAIN(trellan::RecentFilesTest)
+#include "recent_files_test.moc"

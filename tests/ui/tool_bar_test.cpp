@@ -1,0 +1,121 @@
+// Tests of the toolbar: its buttons in order, their images, tool tips and prompts, and their
+// states following the commands' rules.
+#define QTEST_QPA_MOUSE_HANDLING
+#include "ui/tool_bar.h"
+
+#include <QAction>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "document/command_ids.h"
+#include "tests/ui/ui_fixture.h"
+#include "ui/artwork.h"
+#include "ui/command_binder.h"
+#include "ui/command_texts.h"
+#include "ui/status_bar.h"
+
+namespace trellan::testing {
+
+namespace {
+
+QToolButton& ButtonOf(Program& program, int id) {
+  auto* button = qobject_cast<QToolButton*>(
+      program.Frame().Bar().widgetForAction(program.Frame().Commands().Action(id)));
+  Q_ASSERT(button != nullptr);
+  return *button;
+}
+
+// "E" enabled, "-" disabled, "C" checked as well, for the eight buttons left to right.
+QString States(Program& program) {
+  QString states;
+  for (const int id : ToolBar::kLayout) {
+    if (id == 0) continue;
+    const QToolButton& button = ButtonOf(program, id);
+    states += !button.isEnabled() ? '-' : button.isChecked() ? 'C' : 'E';
+  }
+  return states;
+}
+
+// A real event loop that waits for events, so that the idle update runs as in the program.
+void RunIdle() {
+  QEventLoop loop;
+  QTimer::singleShot(20, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+}  // namespace
+
+class ToolBarTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ButtonsAndSeparatorsInOrder() {
+    Program program;
+    QStringList order;
+    for (QAction* action : program.Frame().Bar().actions()) {
+      order << (action->isSeparator() ? QStringLiteral("|") : action->toolTip());
+    }
+    QCOMPARE(order, QStringList({"Dorvan(2*2)", "Keltis(2*1)", "Varko(1*2)", "士兵(1*1)", "|",
+                                 "快速求解", "求最优解", "|", "上一步", "下一步"}));
+    QVERIFY(program.Frame().Bar().isMovable());
+    QVERIFY(program.Frame().Bar().isFloatable());
+    QCOMPARE(program.Frame().Bar().allowedAreas(), Qt::AllToolBarAreas);
+  }
+
+  void EveryButtonHasItsOwnImageOutOfTheMenus() {
+    Program program;
+    QList<QImage> images;
+    for (const int id : ToolBar::kLayout) {
+      if (id == 0) continue;
+      const QImage image = ToolBarImage(id);
+      QCOMPARE(image.size(), QSize(17, 17));
+      QVERIFY2(!images.contains(image), "two buttons share an image");
+      images << image;
+      QAction& action = *program.Frame().Commands().Action(id);
+      QVERIFY(!action.icon().isNull());
+      QVERIFY(!action.isIconVisibleInMenu());
+    }
+  }
+
+  void StatesFollowTheRules() {
+    Program program;
+    QCOMPARE(States(program), QStringLiteral("CEEE----"));
+
+    QTest::mouseMove(&program.View(), CellCentre(2, 1));
+    QTest::mouseClick(&program.View(), Qt::LeftButton, {}, CellCentre(2, 1));
+    RunIdle();
+    QCOMPARE(States(program), QStringLiteral("-EECEE--"));
+
+    QTest::mouseClick(&ButtonOf(program, ID_ADD_HORIZONTAL), Qt::LeftButton);
+    QCOMPARE(States(program), QStringLiteral("-CEEEE--"));
+  }
+
+  void HoveringAButtonShowsItsPromptAndToolTip_data() {
+    QTest::addColumn<int>("id");
+    for (const int id : ToolBar::kLayout) {
+      if (id != 0) QTest::newRow(FindCommandText(id)->tool_tip) << id;
+    }
+  }
+  void HoveringAButtonShowsItsPromptAndToolTip() {
+    QFETCH(int, id);
+    Program program;
+    const CommandText& text = *FindCommandText(id);
+    QToolButton& button = ButtonOf(program, id);
+    QCOMPARE(button.toolTip(), QString::fromUtf8(text.tool_tip));
+
+    QTest::mouseMove(program.Frame().windowHandle(),
+                     button.mapTo(&program.Frame(), button.rect().center()));
+    QTRY_COMPARE(program.Frame().Status().Pane(0).text(), QString::fromUtf8(text.prompt));
+    QTest::mouseMove(program.Frame().windowHandle(),
+                     program.View().mapTo(&program.Frame(), CellCentre(2, 2)));
+    QTRY_COMPARE(program.Frame().Status().Pane(0).text(), QStringLiteral("就绪"));
+  }
+};
+
+}  // namespace trellan::testing
+
+QTEST_MAIN(trellan::testing::ToolBarTest)
+#include "tool_bar_test.moc"

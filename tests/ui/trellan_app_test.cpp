@@ -1,0 +1,341 @@
+// Tests of the application: the command line, start-up, the file commands through their rules,
+// the recent-file entries, dropped files and the save prompt on the way out.
+#define QTEST_QPA_MOUSE_HANDLING
+#include "ui/trellan_app.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include "document/command_ids.h"
+#include "tests/support/board_picture.h"
+#include "tests/ui/shell_fakes.h"
+#include "ui/about_box.h"
+#include "ui/command_binder.h"
+#include "ui/command_router.h"
+#include "ui/main_frame.h"
+#include "ui/status_bar.h"
+#include "ui/tool_bar.h"
+#include "ui/trellan_win_view.h"
+
+namespace trellan {
+
+using Shell = CommandLineInfo::ShellCommand;
+
+namespace {
+
+QString Sample(const QString& name) { return QStringLiteral(TRELLAN_SAMPLES_DIR "/") + name; }
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void DropFiles(QWidget& target, const QStringList& paths) {
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+  data.setUrls(urls);
+  const QPoint at = target.rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &enter);
+  QVERIFY(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &drop);
+  QVERIFY(drop.isAccepted());
+}
+
+}  // namespace
+
+class TrellanAppTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // One application, its dialogs scripted, its files and desktop in a temporary folder.
+  struct Fixture {
+    explicit Fixture(const QString& dir)
+        : app(AppSettings{dir + QStringLiteral("/config/trellan.ini"), &dialogs}) {
+      app.Template().Host().SetMessageSink(
+          [this](QWidget*, const QString& text) { messages << text; });
+    }
+    CMainFrame& Frame() { return app.Template().Frame(); }
+    CTrellanWinDoc& Document() { return app.Template().Document(); }
+    QAction& Action(int id) { return *Frame().Commands().Action(id); }
+    void PlaceTarget() {
+      Document().ValidatePlacement(2, 1);
+      Document().CommitPlacement();
+    }
+
+    testing::BoardParametersGuard guard;
+    testing::ScriptedDialogs dialogs;
+    CTrellanWinApp app;
+    QStringList messages;
+  };
+
+  QString Path(const QString& relative) const { return dir_->filePath(relative); }
+  QString Copy(const QString& sample, const QString& name) const {
+    QFile::copy(Sample(sample), Path(name));
+    QFile(Path(name)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return Path(name);
+  }
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<Fixture> f_;
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    qputenv("HOME", Path("home").toUtf8());
+    qputenv("XDG_DATA_HOME", Path("data").toUtf8());
+    qputenv("XDG_DATA_DIRS", Path("system").toUtf8());
+    qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
+    f_ = std::make_unique<Fixture>(dir_->path());
+  }
+  void cleanup() { f_.reset(); }
+
+  void CommandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("no argument starts an empty layout")
+        << QStringList() << int(Shell::kFileNew) << "";
+    QTest::newRow("one path opens that file")
+        << QStringList({"a.tln"}) << int(Shell::kFileOpen) << "a.tln";
+    QTest::newRow("a second path is ignored")
+        << QStringList({"a.tln", "b.tln"}) << int(Shell::kFileOpen) << "a.tln";
+    QTest::newRow("-p prints the file")
+        << QStringList({"-p", "a.tln"}) << int(Shell::kFilePrint) << "a.tln";
+    QTest::newRow("-pt skips printer, driver and port")
+        << QStringList({"-pt", "a.tln", "printer", "driver", "port"}) << int(Shell::kFilePrintTo)
+        << "a.tln";
+    QTest::newRow("-Unregister in any case")
+        << QStringList({"-UNREGISTER"}) << int(Shell::kAppUnregister) << "";
+    QTest::newRow("other switches are ignored")
+        << QStringList({"-dde", "a.tln"}) << int(Shell::kFileOpen) << "a.tln";
+    QTest::newRow("a leading slash starts a path, not a switch")
+        << QStringList({"/p"}) << int(Shell::kFileOpen) << "/p";
+  }
+  void CommandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, command);
+    QFETCH(QString, file);
+    QCOMPARE(ParseCommandLine(arguments), (CommandLineInfo{static_cast<Shell>(command), file}));
+  }
+
+  void StartingWithoutAFileShowsAnEmptyLayoutAndRegisters() {
+    ContinuousMove = 0;
+    QVERIFY(f_->app.InitInstance({"trellan"}));
+    QVERIFY(f_->Frame().isVisible());
+    QCOMPARE(f_->Frame().windowTitle(), QStringLiteral("Untitled - Trellan工具"));
+    QCOMPARE(f_->Document().Mode, EditMode);
+    QCOMPARE(f_->Document().HasTarget, 0);
+    QCOMPARE(int(ContinuousMove), 1);
+    QVERIFY(f_->Action(ID_CONTINUOUS_MOVE).isChecked());
+    QVERIFY(f_->Frame().acceptDrops());
+    QVERIFY(ReadBytes(Path("data/applications/trellan.desktop")).contains("MimeType="));
+    QVERIFY(ReadBytes(Path("data/mime/packages/trellan.xml")).contains("*.tln"));
+  }
+
+  void TheFrameHasAFixedOuterSizeAndShowsTheWholeBoard() {
+    QVERIFY(f_->app.InitInstance({"trellan"}));
+    CMainFrame& frame = f_->Frame();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QCOMPARE(frame.frameGeometry().size(), QSize(250, 400));
+    QCOMPARE(frame.minimumSize(), frame.maximumSize());
+    QVERIFY(!frame.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(frame.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    const QRect board(frame.View().mapTo(&frame, QPoint(0, 0)), QSize(230, 290));
+    QVERIFY(frame.rect().contains(board));
+    QVERIFY(board.bottom() < frame.Status().geometry().top());
+  }
+
+  void StartingWithAFileOpensIt() {
+    QVERIFY(f_->app.InitInstance({"trellan", Sample("classic.tln")}));
+    QVERIFY(f_->Frame().isVisible());
+    QCOMPARE(f_->Frame().windowTitle(), QStringLiteral("classic.tln - Trellan工具"));
+    QCOMPARE(f_->Document().HasTarget, 1);
+    QCOMPARE(f_->app.Recent().Entries(), QStringList({Sample("classic.tln")}));
+  }
+
+  void AFileThatCannotBeOpenedAtStartEndsTheProgram_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a file too short") << QStringList({"short.tln"}) << "Unexpected file format.";
+    QTest::newRow("no such file") << QStringList({"gone.tln"}) << "%1 was not found.";
+    QTest::newRow("printing no such file")
+        << QStringList({"-p", "gone.tln"}) << "%1 was not found.";
+  }
+  void AFileThatCannotBeOpenedAtStartEndsTheProgram() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QFile short_file(Path("short.tln"));
+    QVERIFY(short_file.open(QIODevice::WriteOnly));
+    short_file.write(QByteArray::fromHex("0405020501"));
+    short_file.close();
+    for (QString& argument : arguments) {
+      if (argument.endsWith(".tln")) argument = Path(argument);
+    }
+    QVERIFY(!f_->app.InitInstance(QStringList({"trellan"}) + arguments));
+    QCOMPARE(f_->app.ExitCode(), 1);
+    QVERIFY(!f_->Frame().isVisible());
+    QCOMPARE(f_->dialogs.errors,
+             QStringList({error.contains("%1") ? error.arg(arguments.last()) : error}));
+    QVERIFY(!QFile::exists(Path("data/applications/trellan.desktop")));
+  }
+
+  void PrintingOpensTheFileOutOfSightAndEnds() {
+    QVERIFY(!f_->app.InitInstance({"trellan", "-pt", Sample("classic.tln"), "lp0", "drv", "p"}));
+    QCOMPARE(f_->app.ExitCode(), 0);
+    QVERIFY(!f_->Frame().isVisible());
+    QCOMPARE(f_->Document().HasTarget, 1);
+    QVERIFY(f_->dialogs.errors.isEmpty());
+  }
+
+  void UnregisterRemovesTheDesktopFilesAndEnds() {
+    QVERIFY(f_->app.InitInstance({"trellan"}));
+    QVERIFY(QFile::exists(Path("data/applications/trellan.desktop")));
+    Fixture second(dir_->path());
+    QVERIFY(!second.app.InitInstance({"trellan", "-unregister"}));
+    QCOMPARE(second.app.ExitCode(), 0);
+    QVERIFY(!second.Frame().isVisible());
+    QVERIFY(!QFile::exists(Path("data/applications/trellan.desktop")));
+    QVERIFY(!QFile::exists(Path("data/mime/packages/trellan.xml")));
+  }
+
+  void SaveRunsOnlyWhileATargetIsPlaced() {
+    QVERIFY(f_->app.InitInstance({"trellan"}));
+    CommandRouter& router = f_->app.Template().Router();
+    f_->dialogs.save_paths = {Path("mine.tln"), Path("again.tln")};
+    QVERIFY(!router.Run(ID_FILE_SAVE));
+    QVERIFY(!router.Run(ID_FILE_SAVE_AS));
+    QVERIFY(f_->dialogs.proposed_names.isEmpty());
+
+    f_->PlaceTarget();
+    QVERIFY(router.Run(ID_FILE_SAVE));
+    QCOMPARE(f_->Frame().windowTitle(), QStringLiteral("mine.tln - Trellan工具"));
+    QCOMPARE(ReadBytes(Path("mine.tln")), QByteArray::fromHex("0405020500"
+                                                              "01020203"));
+    QVERIFY(router.Run(ID_FILE_SAVE_AS));
+    QCOMPARE(f_->dialogs.proposed_names, QStringList({"Untitled.tln", Path("mine.tln")}));
+    QCOMPARE(ReadBytes(Path("again.tln")), ReadBytes(Path("mine.tln")));
+  }
+
+  void RecentFilesInTheMenuAndAFileThatIsGone() {
+    QVERIFY(f_->app.InitInstance({"trellan"}));
+    QMenu& game = f_->Frame().GameMenu();
+    QAction& first = f_->Action(ID_FILE_MRU_FILE1);
+    emit game.aboutToShow();
+    QCOMPARE(first.text(), QStringLiteral("Recent File"));
+    QVERIFY(!first.isEnabled());
+
+    const QString one = Copy("classic.tln", "one.tln");
+    const QString two = Copy("example.tln", "two.tln");
+    QCOMPARE(f_->app.Files().OpenFile(one), DocumentFiles::OpenResult::kOpened);
+    QCOMPARE(f_->app.Files().OpenFile(two), DocumentFiles::OpenResult::kOpened);
+    emit game.aboutToShow();
+    const QList<QAction*> items = game.actions();
+    const qsizetype at = items.indexOf(&first);
+    QCOMPARE(first.text(), RecentFiles::MenuText(0, two));
+    QCOMPARE(items[at + 1]->text(), RecentFiles::MenuText(1, one));
+    QVERIFY(items[at + 2]->isSeparator());
+    QVERIFY(first.isEnabled());
+
+    QFile::remove(one);
+    items[at + 1]->trigger();
+    QCOMPARE(f_->dialogs.errors, QStringList({QStringLiteral("%1 was not found.").arg(one)}));
+    QCOMPARE(f_->app.Recent().Entries(), QStringList({two}));
+    QCOMPARE(f_->Frame().windowTitle(), QStringLiteral("two.tln - Trellan工具"));
+  }
+
+  void DroppedFilesOpenOneAfterTheOther() {
+    QVERIFY(f_->app.InitInstance({"trellan"}));
+    f_->PlaceTarget();
+    const QString one = Copy("classic.tln", "one.tln");
+    const QString two = Copy("example.tln", "two.tln");
+    f_->dialogs.answers = {FileDialogs::Answer::kNo};
+    DropFiles(f_->Frame(), {one, two});
+    QTRY_COMPARE(f_->app.Recent().Entries(), QStringList({two, one}));
+    QCOMPARE(f_->dialogs.prompts, QStringList({"Save changes to Untitled?"}));
+    QCOMPARE(f_->Frame().windowTitle(), QStringLiteral("two.tln - Trellan工具"));
+  }
+
+  void LeavingAsksToSaveAChangedLayout_data() {
+    QTest::addColumn<bool>("by_escape");
+    QTest::newRow("Esc") << true;
+    QTest::newRow("the window's close box") << false;
+  }
+  void LeavingAsksToSaveAChangedLayout() {
+    QFETCH(bool, by_escape);
+    QVERIFY(f_->app.InitInstance({"trellan"}));
+    QApplication::setActiveWindow(&f_->Frame());
+    QVERIFY(QTest::qWaitForWindowActive(&f_->Frame()));
+    auto leave = [&] {
+      if (by_escape) {
+        QTest::keyClick(&f_->Frame(), Qt::Key_Escape);
+      } else {
+        f_->Frame().close();
+      }
+    };
+    leave();
+    QVERIFY(!f_->Frame().isVisible());
+    QVERIFY(f_->dialogs.prompts.isEmpty());
+
+    f_->Frame().show();
+    QApplication::setActiveWindow(&f_->Frame());
+    QVERIFY(QTest::qWaitForWindowActive(&f_->Frame()));
+    f_->PlaceTarget();
+    f_->dialogs.answers = {FileDialogs::Answer::kCancel, FileDialogs::Answer::kNo};
+    leave();
+    QCOMPARE(f_->dialogs.prompts, QStringList({"Save changes to Untitled?"}));
+    QVERIFY(f_->Frame().isVisible());
+    leave();
+    QCOMPARE(f_->dialogs.prompts.size(), 2);
+    QVERIFY(!f_->Frame().isVisible());
+  }
+
+  void TheAboutCommandShowsTheAboutBox() {
+    QVERIFY(f_->app.InitInstance({"trellan"}));
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+      if (auto* box = qobject_cast<AboutBox*>(QApplication::activeModalWidget())) {
+        caption = box->windowTitle();
+        QTest::keyClick(&box->OkButton(), Qt::Key_Return);
+      }
+    });
+    QVERIFY(f_->app.Template().Router().Run(ID_APP_ABOUT));
+    QCOMPARE(caption, QStringLiteral("关于Trellan工具"));
+  }
+
+  void TheViewMenuShowsAndHidesTheBars_data() {
+    QTest::addColumn<int>("id");
+    QTest::newRow("toolbar") << ID_VIEW_TOOLBAR;
+    QTest::newRow("status bar") << ID_VIEW_STATUS_BAR;
+  }
+  void TheViewMenuShowsAndHidesTheBars() {
+    QFETCH(int, id);
+    QVERIFY(f_->app.InitInstance({"trellan"}));
+    QWidget* bar =
+        id == ID_VIEW_TOOLBAR ? static_cast<QWidget*>(&f_->Frame().Bar()) : &f_->Frame().Status();
+    const QSize frame_size = f_->Frame().size();
+    QVERIFY(f_->Action(id).isChecked());
+    f_->Action(id).trigger();
+    QVERIFY(bar->isHidden());
+    QVERIFY(!f_->Action(id).isChecked());
+    QCOMPARE(f_->Frame().size(), frame_size);
+    f_->Action(id).trigger();
+    QVERIFY(!bar->isHidden());
+    QVERIFY(f_->Action(id).isChecked());
+  }
+};
+
+}  // namespace trellan
+
+QTEST_MAIN(trellan::TrellanAppTest)
+#include "trellan_app_test.moc"

@@ -1,0 +1,190 @@
+// Per-user desktop registration, written from the packaging files built into the program.
+#include "ui/desktop_registration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "ui/framework_texts.h"
+
+namespace trellan {
+
+namespace {
+
+QByteArray Resource(const QString& name) {
+  QFile file(QStringLiteral(":/packaging/") + name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString DataHome() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); }
+
+bool HasBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+      file.write(bytes) == bytes.size()) {
+    file.commit();
+  }
+}
+
+// Runs `program` on `folder` if it is installed; returns the command line run, or nothing.
+QStringList RunIfInstalled(const QString& program, const QString& folder) {
+  const QString found = QStandardPaths::findExecutable(program);
+  if (found.isEmpty() || !QFileInfo(folder).isDir()) return {};
+  QProcess process;
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  process.start(found, {folder});
+  process.waitForFinished();
+  return {program + ' ' + folder};
+}
+
+}  // namespace
+
+DesktopRegistration::DesktopRegistration(QString program_path)
+    : program_path_(std::move(program_path)) {}
+
+QString DesktopRegistration::ExecLine(const QString& program_path) {
+  // Quoting first: inside double quotes '"', '`', '$' and '\' take a backslash.
+  QString quoted = QStringLiteral("\"");
+  for (const QChar c : program_path) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  quoted += '"';
+  quoted.replace('%', QStringLiteral("%%"));
+  // Then the escapes of every string value of a desktop entry.
+  QString escaped;
+  for (const QChar c : quoted) {
+    if (c == '\\') {
+      escaped += QStringLiteral("\\\\");
+    } else if (c == '\n') {
+      escaped += QStringLiteral("\\n");
+    } else if (c == '\t') {
+      escaped += QStringLiteral("\\t");
+    } else if (c == '\r') {
+      escaped += QStringLiteral("\\r");
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped + QStringLiteral(" %f");
+}
+
+bool DesktopRegistration::OtherTypeOwnsTln() {
+  for (const QString& folder :
+       QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+    QFile globs(folder + QStringLiteral("/mime/globs2"));
+    if (!globs.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
+    while (!globs.atEnd()) {
+      // weight:type:pattern[:flags]
+      const QStringList fields = QString::fromUtf8(globs.readLine()).trimmed().split(':');
+      if (fields.size() < 3 || fields[0].startsWith('#')) continue;
+      if (fields[2].compare(QLatin1String(kTlnGlob), Qt::CaseInsensitive) == 0 &&
+          fields[1] != QLatin1String(kMimeType)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+QString DesktopRegistration::TemplatesDir() {
+  QFile dirs(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+             QStringLiteral("/user-dirs.dirs"));
+  if (!dirs.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  const QString key = QStringLiteral("XDG_TEMPLATES_DIR=");
+  while (!dirs.atEnd()) {
+    const QString line = QString::fromUtf8(dirs.readLine()).trimmed();
+    if (!line.startsWith(key)) continue;
+    QString value = line.mid(key.size());
+    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) {
+      value = value.mid(1, value.size() - 2);
+    }
+    if (value.startsWith(QStringLiteral("$HOME"))) value.replace(0, 5, QDir::homePath());
+    // A folder set to $HOME means the user switched templates off.
+    if (!QDir::isAbsolutePath(value) || QDir(value) == QDir::home()) return {};
+    return QDir::cleanPath(value);
+  }
+  return {};
+}
+
+std::vector<DesktopRegistration::File> DesktopRegistration::Files() const {
+  const QString data = DataHome();
+  std::vector<File> files;
+
+  QByteArray mime = Resource(QStringLiteral("trellan.xml"));
+  if (OtherTypeOwnsTln()) mime.replace(QByteArray("    <glob pattern=\"*.tln\"/>\n"), {});
+  files.push_back({data + QStringLiteral("/mime/packages/trellan.xml"), mime, true, false});
+
+  QStringList entry = QString::fromUtf8(Resource(QStringLiteral("trellan.desktop"))).split('\n');
+  for (QString& line : entry) {
+    if (line.startsWith(QStringLiteral("Exec="))) line = "Exec=" + ExecLine(program_path_);
+  }
+  files.push_back({data + QStringLiteral("/applications/trellan.desktop"),
+                   entry.join('\n').toUtf8(), false, true});
+
+  const QString icons = data + QStringLiteral("/icons/hicolor/scalable/");
+  files.push_back(
+      {icons + QStringLiteral("apps/trellan.svg"), Resource(QStringLiteral("icons/trellan.svg"))});
+  files.push_back({icons + QStringLiteral("mimetypes/application-x-trellan.svg"),
+                   Resource(QStringLiteral("icons/application-x-trellan.svg"))});
+
+  // The template is offered only where the user keeps templates.
+  const QString templates = TemplatesDir();
+  if (!templates.isEmpty() && QFileInfo(templates).isDir()) {
+    files.push_back(
+        {templates + '/' + QString::fromUtf8(texts::kFileTypeName) + QStringLiteral(".tln"), {}});
+  }
+  return files;
+}
+
+QStringList DesktopRegistration::RefreshCaches(bool mime, bool desktop_entries) {
+  QStringList commands;
+  if (mime)
+    commands += RunIfInstalled(QStringLiteral("update-mime-database"), DataHome() + "/mime");
+  if (desktop_entries) {
+    commands += RunIfInstalled(QStringLiteral("update-desktop-database"),
+                               DataHome() + QStringLiteral("/applications"));
+  }
+  return commands;
+}
+
+RegistrationReport DesktopRegistration::Register() const {
+  RegistrationReport report;
+  bool mime = false;
+  bool desktop_entries = false;
+  for (const File& file : Files()) {
+    if (QFileInfo(file.path).isFile() && HasBytes(file.path, file.bytes)) continue;
+    WriteFile(file.path, file.bytes);
+    report.changed.append(file.path);
+    mime |= file.mime;
+    desktop_entries |= file.desktop_entry;
+  }
+  report.commands = RefreshCaches(mime, desktop_entries);
+  return report;
+}
+
+RegistrationReport DesktopRegistration::Unregister() const {
+  RegistrationReport report;
+  bool mime = false;
+  bool desktop_entries = false;
+  for (const File& file : Files()) {
+    if (!QFile::remove(file.path)) continue;
+    report.changed.append(file.path);
+    mime |= file.mime;
+    desktop_entries |= file.desktop_entry;
+  }
+  report.commands = RefreshCaches(mime, desktop_entries);
+  return report;
+}
+
+}  // namespace trellan

@@ -1,0 +1,60 @@
+// Per-user registration of the program and its document type with an XDG desktop: the MIME
+// type of *.tln, the desktop entry that opens a file, the icons and the template for "New".
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace trellan {
+
+// The document type "TrellanWin.Document" as the desktop knows it. A MIME type name has the
+// form media/subtype, so the identifier itself is kept in the desktop entry's
+// X-Trellan-Document-Type key, and the type is named after the file's contents.
+inline constexpr char kMimeType[] = "application/x-trellan";
+inline constexpr char kTlnGlob[] = "*.tln";
+
+struct RegistrationReport {
+  // Every file written or removed, absolute.
+  QStringList changed;
+  // The programs run to refresh the desktop's caches, with their arguments.
+  QStringList commands;
+};
+
+// The folders come from the XDG variables: $XDG_DATA_HOME, $XDG_DATA_DIRS and, for the
+// templates folder, XDG_TEMPLATES_DIR in $XDG_CONFIG_HOME/user-dirs.dirs.
+class DesktopRegistration {
+ public:
+  // `program_path`: the absolute path the desktop entry starts.
+  explicit DesktopRegistration(QString program_path);
+
+  // Writes each file whose bytes differ from what is on disk, nothing else. When the MIME
+  // package or the desktop entry changed, update-mime-database and update-desktop-database are
+  // run on the user's folders if they are installed (directly, never through a shell).
+  RegistrationReport Register() const;
+  // Removes the files Register writes and refreshes the caches the same way.
+  RegistrationReport Unregister() const;
+
+  // The Exec value: the program path quoted by the desktop-entry rules, then "%f".
+  static QString ExecLine(const QString& program_path);
+  // Whether a type other than ours claims *.tln in the MIME databases of the data folders.
+  static bool OtherTypeOwnsTln();
+  // The user's templates folder; empty when none is configured or it is $HOME itself.
+  static QString TemplatesDir();
+
+ private:
+  struct File {
+    QString path;
+    QByteArray bytes;
+    // Refreshing the MIME database or the desktop-entry cache when this file changes.
+    bool mime = false;
+    bool desktop_entry = false;
+  };
+  std::vector<File> Files() const;
+  static QStringList RefreshCaches(bool mime, bool desktop_entries);
+
+  QString program_path_;
+};
+
+}  // namespace trellan

@@ -1,0 +1,180 @@
+// Start-up and the application-level commands of the desktop program.
+#include "ui/trellan_app.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+#include "document/command_ids.h"
+#include "model/board_parameters.h"
+#include "ui/about_box.h"
+#include "ui/artwork.h"
+#include "ui/command_binder.h"
+#include "ui/command_router.h"
+#include "ui/desktop_registration.h"
+#include "ui/main_frame.h"
+#include "ui/recent_file_menu.h"
+
+namespace trellan {
+
+namespace {
+
+QStringList LocalFiles(const QMimeData* data) {
+  QStringList paths;
+  if (data == nullptr) return paths;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) paths.append(url.toLocalFile());
+  }
+  return paths;
+}
+
+}  // namespace
+
+CommandLineInfo ParseCommandLine(const QStringList& arguments) {
+  using ShellCommand = CommandLineInfo::ShellCommand;
+  CommandLineInfo info;
+  // -pt takes a printer, a driver and a port after its file; they are skipped, as nothing is
+  // ever printed.
+  for (const QString& argument : arguments) {
+    if (argument.startsWith('-')) {
+      const QString flag = argument.mid(1);
+      if (flag == QStringLiteral("p")) {
+        info.shell_command = ShellCommand::kFilePrint;
+      } else if (flag == QStringLiteral("pt")) {
+        info.shell_command = ShellCommand::kFilePrintTo;
+      } else if (flag.compare(QStringLiteral("unregister"), Qt::CaseInsensitive) == 0 ||
+                 flag.compare(QStringLiteral("unregserver"), Qt::CaseInsensitive) == 0) {
+        info.shell_command = ShellCommand::kAppUnregister;
+      }
+    } else if (info.file_name.isEmpty()) {
+      info.file_name = argument;
+    }
+  }
+  if (info.shell_command == ShellCommand::kFileNew && !info.file_name.isEmpty()) {
+    info.shell_command = ShellCommand::kFileOpen;
+  }
+  return info;
+}
+
+CTrellanWinApp::CTrellanWinApp(AppSettings settings)
+    : recent_files_(settings.ini_path),
+      dialogs_(settings.dialogs != nullptr ? *settings.dialogs : widget_dialogs_),
+      files_(template_.Document(), template_.Host(), dialogs_, recent_files_) {
+  CMainFrame& frame = template_.Frame();
+  widget_dialogs_.SetParent(&frame);
+  connect(&files_, &DocumentFiles::CaptionChanged, &frame, &QWidget::setWindowTitle);
+  frame.setWindowTitle(files_.Caption());
+  RegisterCommands();
+  recent_file_menu_ = std::make_unique<RecentFileMenu>(frame.GameMenu(),
+                                                       *frame.Commands().Action(ID_FILE_MRU_FILE1),
+                                                       recent_files_, template_.Router());
+  frame.installEventFilter(this);
+}
+
+CTrellanWinApp::~CTrellanWinApp() = default;
+
+void CTrellanWinApp::RegisterCommands() {
+  CommandRouter& router = template_.Router();
+  router.SetHandler(CommandLevel::kApplication, ID_FILE_NEW, {[this] { files_.New(); }, {}});
+  router.SetHandler(CommandLevel::kApplication, ID_FILE_OPEN, {[this] { files_.Open(); }, {}});
+  router.SetHandler(CommandLevel::kApplication, ID_APP_ABOUT,
+                    {[this] { AboutBox(&template_.Frame()).exec(); }, {}});
+  // The document's rule decides whether these may run; the action is ours.
+  router.SetHandler(CommandLevel::kDocument, ID_FILE_SAVE, {[this] { files_.Save(); }, {}});
+  router.SetHandler(CommandLevel::kDocument, ID_FILE_SAVE_AS, {[this] { files_.SaveAs(); }, {}});
+  for (int index = 0; index <= ID_FILE_MRU_FILE4 - ID_FILE_MRU_FILE1; ++index) {
+    router.SetHandler(CommandLevel::kApplication, ID_FILE_MRU_FILE1 + index,
+                      {[this, index] { OpenRecentFile(index); },
+                       [this, index] {
+                         return CommandUpdate{index < recent_files_.Entries().size(), std::nullopt};
+                       }});
+  }
+}
+
+bool CTrellanWinApp::InitInstance(const QStringList& arguments) {
+  using ShellCommand = CommandLineInfo::ShellCommand;
+  QApplication::setWindowIcon(ProgramIcon());
+  ContinuousMove = 1;
+  recent_files_.Load();
+
+  const CommandLineInfo command_line = ParseCommandLine(arguments.mid(1));
+  const DesktopRegistration registration(QCoreApplication::applicationFilePath());
+  switch (command_line.shell_command) {
+    case ShellCommand::kFileNew:
+      files_.New();
+      break;
+    case ShellCommand::kFileOpen:
+      if (files_.OpenFile(command_line.file_name) != DocumentFiles::OpenResult::kOpened) {
+        exit_code_ = 1;
+        return false;
+      }
+      break;
+    case ShellCommand::kFilePrint:
+    case ShellCommand::kFilePrintTo: {
+      // Nothing can be printed: the file is opened, out of sight, and the program ends.
+      const bool opened =
+          !command_line.file_name.isEmpty() &&
+          files_.OpenFile(command_line.file_name) == DocumentFiles::OpenResult::kOpened;
+      exit_code_ = opened ? 0 : 1;
+      return false;
+    }
+    case ShellCommand::kAppUnregister:
+      registration.Unregister();
+      exit_code_ = 0;
+      return false;
+  }
+  CMainFrame& frame = template_.Frame();
+  frame.Commands().UpdateActions();
+  frame.show();
+  registration.Register();
+  frame.setAcceptDrops(true);
+  return true;
+}
+
+int CTrellanWinApp::Run(const QStringList& arguments) {
+  return InitInstance(arguments) ? QApplication::exec() : exit_code_;
+}
+
+void CTrellanWinApp::OpenRecentFile(int index) {
+  const QString path = recent_files_.Entries().value(index);
+  if (files_.OpenFile(path) == DocumentFiles::OpenResult::kFailed) recent_files_.Remove(path);
+}
+
+void CTrellanWinApp::OpenDroppedFiles(const QStringList& paths) {
+  for (const QString& path : paths) files_.OpenFile(path);
+}
+
+bool CTrellanWinApp::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Close:
+      // A disabled frame (a solve is running) refuses to close without asking anything.
+      if (template_.Frame().isEnabled() && !files_.SaveModified()) {
+        event->ignore();
+        return true;
+      }
+      break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (!LocalFiles(drag->mimeData()).isEmpty()) drag->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const QStringList paths = LocalFiles(drop->mimeData());
+      drop->acceptProposedAction();
+      // Opened once the drag has finished, as the save prompt may need a modal loop.
+      QTimer::singleShot(0, this, [this, paths] { OpenDroppedFiles(paths); });
+      return true;
+    }
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace trellan
