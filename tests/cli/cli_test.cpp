@@ -1,47 +1,12 @@
 // trellan-cli show and moves: text and JSON output, exit statuses and error lines.
-#include "cli/cli.h"
-
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <vector>
-
-#include "tests/support/board_picture.h"
+#include "tests/cli/cli_fixture.h"
 
 namespace trellan::cli {
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class Cli : public ::testing::Test {
- protected:
-  testing::BoardParametersGuard guard_;
-
-  static CliRun Call(std::vector<std::string> args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-  }
-
-  std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const auto path = std::filesystem::path(::testing::TempDir()) / name;
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return path.string();
-  }
-
-  static std::string Sample(const char* name) {
-    return std::string(TRELLAN_SAMPLES_DIR "/") + name;
-  }
-};
+using Cli = CliTest;
 
 TEST_F(Cli, ShowDrawsTheClassicLayoutWithOneLetterPerKind) {
   const CliRun run = Call({"show", Sample("classic.tln")});

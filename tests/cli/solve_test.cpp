@@ -2,49 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "cli/board_text.h"
-#include "cli/cli.h"
 #include "cli/load_file.h"
 #include "cli/terminal_progress.h"
-#include "model/puzzle_file.h"
 #include "solver/quick_solve.h"
-#include "tests/support/board_picture.h"
+#include "tests/cli/cli_fixture.h"
 
 namespace trellan::cli {
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class Solve : public ::testing::Test {
+class Solve : public CliTest {
  protected:
-  testing::BoardParametersGuard guard_;
-
-  static CliRun Call(std::vector<std::string> args, const Terminal& terminal = {}) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCli(args, out, err, terminal);
-    return {status, out.str(), err.str()};
-  }
-
-  static std::string WriteLayout(const std::string& name, const state& layout) {
-    const std::vector<std::uint8_t> bytes = WritePuzzleFile(layout, true);
-    const auto path = std::filesystem::path(::testing::TempDir()) / name;
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return path.string();
-  }
-
-  static std::string Classic() { return std::string(TRELLAN_SAMPLES_DIR "/classic.tln"); }
+  static std::string Classic() { return Sample("classic.tln"); }
 };
 
 TEST_F(Solve, PrintsTheShortestSolutionAsNumberedBoardsAndASummary) {
@@ -96,10 +67,7 @@ TEST_F(Solve, AnUnsolvableLayoutExitsWithStatusOne) {
 }
 
 TEST_F(Solve, RefusesALayoutWithoutTargetAndUnknownOptions) {
-  const std::string file = std::filesystem::path(::testing::TempDir()) / "no_target.tln";
-  const std::vector<char> bytes = {4, 5, 2, 5, 1, 0, 0, 0, 0, 1, 1, 1, 1};
-  std::ofstream(file, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const std::string file = WriteFile("no_target.tln", {4, 5, 2, 5, 1, 0, 0, 0, 0, 1, 1, 1, 1});
   const CliRun no_target = Call({"solve", file});
   EXPECT_EQ(no_target.status, kExitUsage);
   EXPECT_EQ(no_target.err, "trellan-cli: " + file + ": no target placed\n");

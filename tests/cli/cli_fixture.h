@@ -1,0 +1,54 @@
+// Runs trellan-cli in-process for tests, and writes the files it is given.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "model/puzzle_file.h"
+#include "tests/support/board_picture.h"
+
+namespace trellan::cli {
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class CliTest : public ::testing::Test {
+ protected:
+  testing::BoardParametersGuard guard_;
+
+  static CliRun Call(std::vector<std::string> args, const Terminal& terminal = {}) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunCli(args, out, err, terminal);
+    return {status, out.str(), err.str()};
+  }
+
+  // A file of exactly these bytes in the test's temporary folder; returns its path.
+  static std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const auto path = std::filesystem::path(::testing::TempDir()) / name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+  }
+
+  static std::string WriteLayout(const std::string& name, const state& layout) {
+    return WriteFile(name, WritePuzzleFile(layout, true));
+  }
+
+  static std::string Sample(const char* name) {
+    return std::string(TRELLAN_SAMPLES_DIR "/") + name;
+  }
+};
+
+}  // namespace trellan::cli
