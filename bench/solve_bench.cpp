@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "bench/classic_layout.h"
 #include "solver/optimal_solve.h"
@@ -57,21 +58,37 @@ Run Measure(benchmark::State& st, Solver solver) {
   return best;
 }
 
-// The fastest of a few plain solves, measured beside the fast one so the ratio holds for the
-// same machine at the same moment.
-double PlainSeconds() {
-  double best = 1e30;
-  for (int i = 0; i < 5; ++i) best = std::min(best, SolveOnce(reference::OptimalSolve).seconds);
-  return best;
+double Median(std::vector<double> samples) {
+  std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+  return samples[samples.size() / 2];
+}
+
+// Plain and fast solves taken in turns, so that both see the same load of a shared machine; the
+// medians keep one disturbed sample from deciding the ratio. Each turn has several fast solves
+// because one right after a plain solve starts with cold caches.
+struct Comparison {
+  double plain_seconds;
+  double fast_seconds;
+};
+Comparison ComparePlainAndFast(Solver fast) {
+  constexpr int kTurns = 9;
+  constexpr int kFastPerTurn = 5;
+  std::vector<double> plain_samples;
+  std::vector<double> fast_samples;
+  for (int turn = 0; turn < kTurns; ++turn) {
+    plain_samples.push_back(SolveOnce(reference::OptimalSolve).seconds);
+    for (int i = 0; i < kFastPerTurn; ++i) fast_samples.push_back(SolveOnce(fast).seconds);
+  }
+  return {Median(plain_samples), Median(fast_samples)};
 }
 
 void BM_OptimalSolve(benchmark::State& st) {
   ContinuousMove = static_cast<std::uint8_t>(st.range(0));
-  const double plain = PlainSeconds();
-  const Run fast = Measure(st, OptimalSolve);
-  st.counters["plain_ms"] = plain * 1e3;
-  st.counters["fast_ms"] = fast.seconds * 1e3;
-  st.counters["speedup_vs_plain"] = plain / fast.seconds;
+  const Comparison c = ComparePlainAndFast(OptimalSolve);
+  Measure(st, OptimalSolve);
+  st.counters["plain_ms"] = c.plain_seconds * 1e3;
+  st.counters["fast_ms"] = c.fast_seconds * 1e3;
+  st.counters["speedup_vs_plain"] = c.plain_seconds / c.fast_seconds;
 }
 BENCHMARK(BM_OptimalSolve)->ArgName("continuous")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

@@ -73,6 +73,19 @@ void Link(std::vector<Placement>& places) {
   }
 }
 
+bool StepsReversible(const std::vector<Placement>& places) {
+  for (std::size_t from = 0; from < places.size(); ++from) {
+    for (int d = kUp; d <= kLeft; ++d) {
+      const int to = places[from].next[d];
+      // Up and down, right and left: directions two apart are opposite.
+      if (to >= 0 && places[static_cast<std::size_t>(to)].next[d ^ 2] != static_cast<int>(from)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 PlacementTable::PlacementTable(const state& start) {
@@ -98,6 +111,10 @@ PlacementTable::PlacementTable(const state& start) {
       stepped_cells_.push_back(to < 0 ? 0 : targets_[static_cast<std::size_t>(to)].cells);
     }
   }
+}
+
+bool PlacementTable::Reversible() const {
+  return StepsReversible(targets_) && StepsReversible(blocks_);
 }
 
 int PlacementTable::Score(int target, std::uint32_t block_cells, std::uint32_t single_cells) const {

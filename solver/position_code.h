@@ -71,6 +71,9 @@ class PlacementTable {
   const std::vector<Placement>& Blocks() const { return blocks_; }
   // Whether the target at that place satisfies the goal test.
   bool GoalAt(int target) const { return targets_[static_cast<std::size_t>(target)].goal; }
+  // Whether every step of every piece can be taken straight back, so that every move can be
+  // undone by one move. Steps bounded by a board smaller than the grid cannot always.
+  bool Reversible() const;
   // ScorePosition of a position with the target at `target`, blocks covering `block_cells` and
   // single-cell blocks covering `single_cells`. REQUIRES: a 2x2 target clear of every block.
   int Score(int target, std::uint32_t block_cells, std::uint32_t single_cells) const;
@@ -111,6 +114,10 @@ class PositionCode {
     for (int rank = 0; rank < block_bits_; ++rank) {
       if (table.Blocks()[static_cast<std::size_t>(rank)].single) single_ranks_ |= BitOf(rank);
     }
+    for (int bit = 0; bit < block_bits_; ++bit) {
+      block_cells_.push_back(table.Blocks()[static_cast<std::size_t>(block_bits_ - 1 - bit)].cells);
+    }
+    for (const Placement& p : table.Targets()) target_cells_.push_back(p.cells);
   }
 
   // REQUIRES: `position` canonical, of the table's layout.
@@ -159,60 +166,70 @@ class PositionCode {
     return cells;
   }
 
-  // Calls visit(successor, its target place, its free cells, whether the target moved) for
-  // every position one move away
-  // from `key`, whose free cells are `free_cells`, in exactly the order of
-  // state::GetSuccessors: the target's moves, then each block's in slot order, each piece's
-  // places in breadth-first discovery order (continuous) or in direction order (one cell).
-  // Stops, returning false, as soon as visit returns false.
+  // The place, numbered as for ForEachSuccessor, that the piece moved by the move from `from`
+  // to `to` stands on in `to`.
+  int MovedPlace(Key from, Key to) const {
+    if (TargetOf(from) != TargetOf(to)) return block_bits_ + TargetOf(to);
+    // The place taken is covered in `to`, so its bit is clear there and set in `from`.
+    return block_bits_ - 1 - HighestBit((from ^ to) & from);
+  }
+
+  // Calls visit(successor, its target place, its free cells, whether the target moved, whether
+  // the piece at place `again` moved) for every position one move away from `key`, whose free
+  // cells are `free_cells`, in exactly the order of state::GetSuccessors: the target's moves,
+  // then each block's in slot order, each piece's places in breadth-first discovery order
+  // (continuous) or in direction order (one cell). Places are numbered block ranks first, then
+  // target place indices from block count on; -1 for `again` names none. Stops, returning
+  // false, as soon as visit returns false.
   template <typename Visit>
-  bool ForEachSuccessor(Key key, std::uint32_t free_cells, bool continuous, Visit&& visit) {
+  bool ForEachSuccessor(Key key, std::uint32_t free_cells, bool continuous, int again,
+                        Visit&& visit) {
     const int target = TargetOf(key);
     const CachedList& list = MovesWith(free_cells, continuous);
-    const std::uint8_t* run_of = run_of_.data() + list.first_place;
-    if (const int r = run_of[block_bits_ + target]; r != 0) {
-      const Run& run = runs_[list.first_run + static_cast<std::uint32_t>(r) - 1];
-      for (std::uint32_t i = run.begin; i != run.end; ++i) {
-        const Move& m = moves_[i];
-        if (!visit(key ^ m.flip, m.to_target, free_cells ^ m.free_flip, true)) return false;
+    const std::uint16_t* starts = starts_.data() + list.first_start;
+    const std::uint8_t* moves = moves_.data() + list.first_move;
+    {
+      const int place = block_bits_ + target;
+      const bool same = place == again;
+      const std::uint32_t cells = target_cells_[static_cast<std::size_t>(target)] ^ free_cells;
+      for (int i = starts[place]; i != starts[place + 1]; ++i) {
+        const int to = moves[i];
+        if (!visit(key ^ (static_cast<Key>(target ^ to) << block_bits_), to,
+                   cells ^ target_cells_[static_cast<std::size_t>(to)], true, same)) {
+          return false;
+        }
       }
     }
     // Blocks in slot order are covered places in rank order: highest key bit first.
     for (Key movable = ~key & list.block_places; movable != 0;) {
       const int bit = HighestBit(movable);
-      movable ^= Key{1} << bit;
-      const Run& run = runs_[list.first_run + run_of[block_bits_ - 1 - bit] - 1];
-      for (std::uint32_t i = run.begin; i != run.end; ++i) {
-        const Move& m = moves_[i];
-        if (!visit(key ^ m.flip, target, free_cells ^ m.free_flip, false)) return false;
+      const Key from = Key{1} << bit;
+      movable ^= from;
+      const int place = block_bits_ - 1 - bit;
+      const bool same = place == again;
+      const Key left = key ^ from;
+      const std::uint32_t cells = block_cells_[static_cast<std::size_t>(bit)] ^ free_cells;
+      for (int i = starts[place]; i != starts[place + 1]; ++i) {
+        const int to = moves[i];
+        if (!visit(left ^ (Key{1} << to), target,
+                   cells ^ block_cells_[static_cast<std::size_t>(to)], false, same)) {
+          return false;
+        }
       }
     }
     return true;
   }
 
  private:
-  // One move of a piece from its place to another, with one set of free cells.
-  struct Move {
-    // XORed into the key: the target's place index changes, or a block's two place bits.
-    Key flip{};
-    // The cells the move frees and takes.
-    std::uint32_t free_flip = 0;
-    // The target's place after the move (a block move leaves it where it is).
-    std::int32_t to_target = 0;
-  };
-  // The moves of the piece at one place, moves_[begin] to moves_[end - 1].
-  struct Run {
-    std::uint32_t begin;
-    std::uint32_t end;
-  };
   // Every move that some position with exactly `free_cells` free can make. For each place
-  // (block ranks, then target place indices after them) run_of_[first_place + place] is 0 when
-  // a piece there cannot move, else 1 + the index of its run from first_run on. block_places
+  // (block ranks, then target place indices after them) the moves of a piece there are
+  // moves_[first_move + starts_[first_start + place]] up to the start of the next place: for a
+  // block the key bit of each place it reaches, for the target each place index. block_places
   // holds the key bits of the block places that can move.
   struct CachedList {
     std::uint32_t free_cells = kNone;
-    std::uint32_t first_run = 0;
-    std::uint32_t first_place = 0;
+    std::uint32_t first_start = 0;
+    std::uint32_t first_move = 0;
     Key block_places{};
   };
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
@@ -245,12 +262,15 @@ class PositionCode {
     for (std::size_t i = ListHome(free_cells); lists_[i].free_cells != kNone; i = (i + 1) & mask) {
       if (lists_[i].free_cells == free_cells) return lists_[i];
     }
+    return AddList(free_cells, continuous);
+  }
+
+  const CachedList& AddList(std::uint32_t free_cells, bool continuous) {
     const bool crowded = 2 * (list_count_ + 1) > lists_.size();
     if (moves_.size() > kMoveLimit || (crowded && lists_.size() >= kListLimit)) {
       std::fill(lists_.begin(), lists_.end(), CachedList{});
       moves_.clear();
-      runs_.clear();
-      run_of_.clear();
+      starts_.clear();
       list_count_ = 0;
     } else if (crowded) {
       std::vector<CachedList> old(2 * lists_.size());
@@ -262,50 +282,36 @@ class PositionCode {
     CachedList& list = lists_[FreeSlot(free_cells)];
     ++list_count_;
     list.free_cells = free_cells;
-    list.first_run = static_cast<std::uint32_t>(runs_.size());
-    list.first_place = static_cast<std::uint32_t>(run_of_.size());
+    list.first_start = static_cast<std::uint32_t>(starts_.size());
+    list.first_move = static_cast<std::uint32_t>(moves_.size());
     list.block_places = 0;
     const std::vector<Placement>& blocks = table_.Blocks();
     const std::vector<Placement>& targets = table_.Targets();
-    run_of_.resize(run_of_.size() + blocks.size() + targets.size(), 0);
     for (std::size_t from = 0; from < blocks.size(); ++from) {
-      if (CanMove(blocks[from], free_cells) &&
-          AddRun(blocks, from, free_cells, continuous, false, list, from)) {
+      if (AddRun(blocks, from, free_cells, continuous, false, list)) {
         list.block_places |= BitOf(static_cast<int>(from));
       }
     }
     for (std::size_t from = 0; from < targets.size(); ++from) {
-      if (CanMove(targets[from], free_cells)) {
-        AddRun(targets, from, free_cells, continuous, true, list, blocks.size() + from);
-      }
+      AddRun(targets, from, free_cells, continuous, true, list);
     }
+    starts_.push_back(static_cast<std::uint16_t>(moves_.size() - list.first_move));
     return list;
   }
 
-  // A piece could stand at `p` and step into a free cell.
-  static bool CanMove(const Placement& p, std::uint32_t free_cells) {
-    return (p.cells & free_cells) == 0 && (p.reach & free_cells) != 0;
-  }
-
-  // The run of the piece at places[from], when it has any move; `place` numbers it in the list.
+  // Starts the run of the piece at places[from]; returns whether it has any move.
   bool AddRun(const std::vector<Placement>& places, std::size_t from, std::uint32_t free_cells,
-              bool continuous, bool target, const CachedList& list, std::size_t place) {
+              bool continuous, bool target, const CachedList& list) {
+    starts_.push_back(static_cast<std::uint16_t>(moves_.size() - list.first_move));
     const Placement& p = places[from];
-    const auto begin = static_cast<std::uint32_t>(moves_.size());
+    // Cannot move: covers a free cell, or no step from here reaches one.
+    if ((p.cells & free_cells) != 0 || (p.reach & free_cells) == 0) return false;
+    const std::size_t begin = moves_.size();
     Slides(places, static_cast<int>(from), PlacementTable::kGrid & ~(free_cells | p.cells),
            continuous, [&](int to) {
-             Move m;
-             m.free_flip = p.cells ^ places[static_cast<std::size_t>(to)].cells;
-             m.to_target = to;
-             m.flip = target ? static_cast<Key>(static_cast<int>(from) ^ to) << block_bits_
-                             : BitOf(static_cast<int>(from)) | BitOf(to);
-             moves_.push_back(m);
+             moves_.push_back(static_cast<std::uint8_t>(target ? to : block_bits_ - 1 - to));
            });
-    const auto end = static_cast<std::uint32_t>(moves_.size());
-    if (begin == end) return false;
-    runs_.push_back({begin, end});
-    run_of_[list.first_place + place] = static_cast<std::uint8_t>(runs_.size() - list.first_run);
-    return true;
+    return moves_.size() != begin;
   }
 
   // The places one piece reaches from `start` with `occupied` cells taken by the other pieces:
@@ -340,38 +346,48 @@ class PositionCode {
   Key low_mask_;
   // The key bits of the places of 1x1 blocks.
   Key single_ranks_{};
+  // The cells of each block place by its key bit, and of each target place by its index.
+  std::vector<std::uint32_t> block_cells_;
+  std::vector<std::uint32_t> target_cells_;
   std::vector<CachedList> lists_;
   std::size_t list_count_ = 0;
-  std::vector<Run> runs_;
-  std::vector<std::uint8_t> run_of_;
-  std::vector<Move> moves_;
+  std::vector<std::uint16_t> starts_;
+  std::vector<std::uint8_t> moves_;
 };
 
-// A set of keys: open addressing with linear probing, at most half full.
+// A set of keys: open addressing with linear probing, at most a quarter full: probes seldom go
+// past the first slot.
 template <typename Key>
 class KeySet {
  public:
-  // Empties the set; keeps its room.
-  void Clear() {
-    std::fill(slots_.begin(), slots_.end(), kEmpty);
-    size_ = 0;
-  }
-  // Makes room for `count` keys without growing again.
-  void Reserve(std::size_t count) {
-    if (2 * count > slots_.size()) Grow(std::bit_ceil(2 * count));
+  // Removes `key`, which must be in the set. Backward-shift deletion: later keys of the probe
+  // run move up into the gap, so no tombstones build up.
+  void Erase(Key key) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t gap = Hash(key) >> shift_;
+    while (slots_[gap] != key) gap = (gap + 1) & mask;
+    for (std::size_t i = (gap + 1) & mask; slots_[i] != kEmpty; i = (i + 1) & mask) {
+      // A key may fill the gap unless its home lies cyclically in (gap, i].
+      const std::size_t home = Hash(slots_[i]) >> shift_;
+      if (((i - home) & mask) < ((i - gap) & mask)) continue;
+      slots_[gap] = slots_[i];
+      gap = i;
+    }
+    slots_[gap] = kEmpty;
+    --size_;
   }
   // Adds `key`; returns false when it was already there.
   bool Insert(Key key) {
-    if (2 * (size_ + 1) > slots_.size()) Grow(std::max<std::size_t>(64, 2 * slots_.size()));
+    if (4 * (size_ + 1) > slots_.size()) Grow(std::max<std::size_t>(64, 2 * slots_.size()));
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = Hash(key) >> shift_;; i = (i + 1) & mask) {
-      if (slots_[i] == key) return false;
-      if (slots_[i] == kEmpty) {
-        slots_[i] = key;
-        ++size_;
-        return true;
-      }
-    }
+    std::size_t i = Hash(key) >> shift_;
+    Key held;
+    while ((held = slots_[i]) != key && held != kEmpty) i = (i + 1) & mask;
+    // Stored over itself when present: found or not, the caller's work takes no branch.
+    slots_[i] = key;
+    const bool added = held == kEmpty;
+    size_ += added;
+    return added;
   }
 
  private:

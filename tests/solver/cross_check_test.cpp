@@ -90,6 +90,21 @@ const Layout kLayouts[] = {
        BoardWidth = 3;
        return s;
      }},
+    // The target and block d stand in column 4, which they can leave but not enter again: a
+    // layer meets positions of older layers than the two it checks, and stores them again.
+    {"PiecesLeavingColumnFourForGood",
+     [] {
+       const state s = BoardFromPicture({
+           "aadd",
+           ".bc.",
+           "ihTT",
+           "gfTT",
+           "..e.",
+       });
+       BoardWidth = 3;
+       GoalColumn = 4;
+       return s;
+     }},
     {"BoardFourRowsHigh",
      [] {
        const state s = BoardFromPicture({
