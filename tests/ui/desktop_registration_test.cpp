@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/ui/ui_fixture.h"
+
 namespace trellan {
 
 namespace {
@@ -45,10 +47,7 @@ class DesktopRegistrationTest : public QObject {
  private slots:
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
-    qputenv("HOME", Path("home").toUtf8());
-    qputenv("XDG_DATA_HOME", Path("data").toUtf8());
-    qputenv("XDG_DATA_DIRS", Path("system").toUtf8());
-    qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
+    testing::UseXdgTreeBelow(dir_->path());
     WriteBytes(Path("config/user-dirs.dirs"),
                "# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
                "XDG_TEMPLATES_DIR=\"$HOME/模板\"\n");
@@ -149,3 +148,4 @@ class DesktopRegistrationTest : public QObject {
 
 QTEST_GUILESS_MAIN(trellan::DesktopRegistrationTest)
 #include "desktop_registration_test.moc"
+#include "tests/ui/ui_fixture.h"

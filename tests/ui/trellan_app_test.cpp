@@ -17,6 +17,7 @@
 #include "document/command_ids.h"
 #include "tests/support/board_picture.h"
 #include "tests/ui/shell_fakes.h"
+#include "tests/ui/ui_fixture.h"
 #include "ui/about_box.h"
 #include "ui/command_binder.h"
 #include "ui/command_router.h"
@@ -92,10 +93,7 @@ class TrellanAppTest : public QObject {
  private slots:
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
-    qputenv("HOME", Path("home").toUtf8());
-    qputenv("XDG_DATA_HOME", Path("data").toUtf8());
-    qputenv("XDG_DATA_DIRS", Path("system").toUtf8());
-    qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
+    testing::UseXdgTreeBelow(dir_->path());
     f_ = std::make_unique<Fixture>(dir_->path());
   }
   void cleanup() { f_.reset(); }

@@ -1,6 +1,7 @@
 // The shared fixture of the UI tests.
 #include "tests/ui/ui_fixture.h"
 
+#include <QDir>
 #include <QTest>
 
 #include "ui/trellan_win_view.h"
@@ -42,5 +43,13 @@ QStringList Picture(const CTrellanWinDoc& document) {
 }
 
 QPoint CellCentre(int column, int row) { return QPoint(50 * column - 6, 50 * row + 4); }
+
+void UseXdgTreeBelow(const QString& root) {
+  const QDir dir(root);
+  qputenv("HOME", dir.filePath(QStringLiteral("home")).toUtf8());
+  qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+  qputenv("XDG_DATA_DIRS", dir.filePath(QStringLiteral("system")).toUtf8());
+  qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+}
 
 }  // namespace trellan::testing

@@ -61,6 +61,10 @@ QStringList Picture(const CTrellanWinDoc& document);
 // The centre pixel of a board cell, for clicks.
 QPoint CellCentre(int column, int row);
 
+// Points HOME and the XDG folders at home/, data/, system/ and config/ below `root`, so that
+// nothing a test writes reaches the real user's desktop.
+void UseXdgTreeBelow(const QString& root);
+
 }  // namespace trellan::testing
 
 Q_DECLARE_METATYPE(trellan::testing::Arrange)
