@@ -176,23 +176,21 @@ void CTrellanWinDoc::CommitPlacement() {
   SetModifiedFlag();
 }
 
-void CTrellanWinDoc::FindDeleteCandidate(int column, int row) {
-  HasDeleteCandidate = 0;
-  if (!OnEditBoard(column, row)) return;
+std::optional<int> CTrellanWinDoc::BlockAt(int column, int row) const {
+  if (!OnEditBoard(column, row)) return std::nullopt;
   const auto c = static_cast<std::int8_t>(column);
   const auto r = static_cast<std::int8_t>(row);
-  if (HasTarget != 0 && Layout.target.ContainsCell(c, r)) {
-    DeleteCandidate = -1;
-    HasDeleteCandidate = 1;
-    return;
-  }
+  if (HasTarget != 0 && Layout.target.ContainsCell(c, r)) return -1;
   for (int i = 0; i < BlockCount; ++i) {
-    if (Layout.blocks[i].ContainsCell(c, r)) {
-      DeleteCandidate = i;
-      HasDeleteCandidate = 1;
-      return;
-    }
+    if (Layout.blocks[i].ContainsCell(c, r)) return i;
   }
+  return std::nullopt;
+}
+
+void CTrellanWinDoc::FindDeleteCandidate(int column, int row) {
+  const std::optional<int> block = BlockAt(column, row);
+  HasDeleteCandidate = block.has_value() ? 1 : 0;
+  if (block) DeleteCandidate = *block;
 }
 
 void CTrellanWinDoc::DeleteCandidateBlock() {
@@ -252,22 +250,9 @@ Block& CTrellanWinDoc::Piece(int index) {
 }
 
 void CTrellanWinDoc::SelectAtCursor(bool select) {
-  HasSelection = 0;
-  if (!select || !OnEditBoard(CursorColumn, CursorRow)) return;
-  const auto c = static_cast<std::int8_t>(CursorColumn);
-  const auto r = static_cast<std::int8_t>(CursorRow);
-  if (HasTarget != 0 && Layout.target.ContainsCell(c, r)) {
-    SelectedBlock = -1;
-    HasSelection = 1;
-    return;
-  }
-  for (int i = 0; i < BlockCount; ++i) {
-    if (Layout.blocks[i].ContainsCell(c, r)) {
-      SelectedBlock = i;
-      HasSelection = 1;
-      return;
-    }
-  }
+  const std::optional<int> block = select ? BlockAt(CursorColumn, CursorRow) : std::nullopt;
+  HasSelection = block.has_value() ? 1 : 0;
+  if (block) SelectedBlock = *block;
 }
 
 bool CTrellanWinDoc::CanMoveSelected(int direction) const {

@@ -124,6 +124,10 @@ class CTrellanWinDoc {
   struct CommandEntry;
   static const CommandEntry* FindCommand(int id);
 
+  // The block covering the cell: -1 for the target (tried first, when placed), else the first
+  // slot that covers it; none off the board or on an empty cell.
+  std::optional<int> BlockAt(int column, int row) const;
+
   void ChooseKind(int width, int height);
   void OnAddTarget();
   void OnAddHorizontal();
