@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "solver/position_code.h"
@@ -13,38 +14,32 @@ namespace trellan {
 
 namespace {
 
-// One layer in ascending key order (ascending LessThan order of positions); parents[k] is the
-// index in the previous layer of the entry whose expansion first stored keys[k], free[k] the
-// cells no piece covers there.
-template <typename Key>
-struct Layer {
-  std::vector<Key> keys;
-  std::vector<std::uint32_t> parents;
-  std::vector<std::uint32_t> free;
-};
+// What a layer entry keeps beside its key: its free cells, and which piece its last move
+// moved: the key bit of a block's place, or one of the two marks.
+constexpr std::uint32_t kFreeMask = PlacementTable::kGrid;
+constexpr int kMovedShift = 24;
+constexpr std::uint32_t kTargetMoved = 254;
+constexpr std::uint32_t kNothingKnown = 255;
 
+// A layer entry; parent is the index in the previous layer of the entry whose expansion first
+// stored the key.
 template <typename Key>
-struct Candidate {
+struct Entry {
   Key key;
   std::uint32_t parent;
-  std::uint32_t free;
+  std::uint32_t info;
 };
 
-// The first `count` candidates in ascending key order, as a layer.
+// A layer is in ascending key order: ascending LessThan order of its positions.
 template <typename Key>
-Layer<Key> SortedLayer(std::vector<Candidate<Key>>& fresh, std::size_t count) {
-  const auto end = fresh.begin() + static_cast<std::ptrdiff_t>(count);
-  std::sort(fresh.begin(), end,
-            [](const Candidate<Key>& a, const Candidate<Key>& b) { return a.key < b.key; });
-  Layer<Key> layer;
-  layer.keys.reserve(count);
-  layer.parents.reserve(count);
-  layer.free.reserve(count);
-  for (auto c = fresh.begin(); c != end; ++c) {
-    layer.keys.push_back(c->key);
-    layer.parents.push_back(c->parent);
-    layer.free.push_back(c->free);
-  }
+using Layer = std::vector<Entry<Key>>;
+
+// The first `count` entries of `fresh` in ascending key order, as a layer.
+template <typename Key>
+Layer<Key> SortedLayer(const std::vector<Entry<Key>>& fresh, std::size_t count) {
+  Layer<Key> layer(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(count));
+  std::sort(layer.begin(), layer.end(),
+            [](const Entry<Key>& a, const Entry<Key>& b) { return a.key < b.key; });
   return layer;
 }
 
@@ -53,77 +48,117 @@ bool LayeredSearch(const PlacementTable& table, const state& start, SolutionPath
                    ProgressReporter& reporter, SolveStats& stats) {
   PositionCode<Key> code(table);
   const bool continuous = ContinuousMove != 0;
+  const int block_bits = code.BlockBits();
+  std::uint32_t goal_places = 0;
+  for (std::size_t t = 0; t < table.Targets().size(); ++t) {
+    if (table.Targets()[t].goal) goal_places |= 1u << t;
+  }
   // An entry's parent lies in layer i - 2. When every move can be undone, layers hold the
   // positions by their distance from the start, and the places that the piece moved last
   // reaches from an entry are the places it reached from the parent: those successors lie in
-  // layer i - 2 or i - 1. One-cell moves of that piece lead back to the parent once.
+  // layer i - 2 or i - 1, so they are counted and never looked up.
   const bool slides_known = continuous && table.Reversible();
-  // The most successors one position can have.
-  const std::size_t room = (kMaxBoardWidth * kMaxBoardHeight - 1) * (BlockCount + 1);
+  const std::uint32_t target_mark = (slides_known ? kTargetMoved : kNothingKnown) << kMovedShift;
+  const std::size_t room = MaxSuccessors();
   std::vector<Layer<Key>> layers;
   const Key root = code.Encode(start);
-  layers.push_back({{root}, {0}, {code.FreeCells(root)}});
+  layers.push_back({{root, 0, code.FreeCells(root) | kNothingKnown << kMovedShift}});
   // Layer i while it is being filled: its first `stored` entries in the order they were
   // stored, and room for the successors of one more entry.
-  std::vector<Candidate<Key>> fresh;
+  std::vector<Entry<Key>> fresh;
   std::size_t stored = 0;
   int count = 0;
   auto finish = [&](bool solved) {
     stats.count = count;
     stats.stored = static_cast<std::int64_t>(stored);
     for (const Layer<Key>& layer : layers)
-      stats.stored += static_cast<std::int64_t>(layer.keys.size());
+      stats.stored += static_cast<std::int64_t>(layer.size());
     return solved;
   };
   // Layers i - 2 and i - 1, and whatever layer i has stored so far: layer i - 3 leaves as
   // layer i starts.
   KeySet<Key> recent;
+  recent.Reserve(1);
   recent.Insert(root);
   for (int i = 1; i < LAYER_LIMIT; ++i) {
     const Layer<Key>& expanded = layers[static_cast<std::size_t>(i - 1)];
     if (i >= 3) {
-      for (const Key key : layers[static_cast<std::size_t>(i - 3)].keys) recent.Erase(key);
+      for (const Entry<Key>& e : layers[static_cast<std::size_t>(i - 3)]) recent.Erase(e.key);
     }
     stored = 0;
-
-    bool goal = false;
-    Key goal_key{};
-    Key parent{};
-    std::uint32_t entry = 0;
-    // Entries are never at the goal, so a successor can be only when the target moved; nor
-    // are the positions already stored.
-    auto visit = [&](Key successor, int target, std::uint32_t free, bool target_moved,
-                     bool again) {
-      if (!again || !(slides_known || successor == parent)) {
-        if (target_moved && table.GoalAt(target)) {
-          goal = true;
-          goal_key = successor;
-          return false;
-        }
-        // Written in any case, kept only when new: no branch on the outcome.
-        fresh[stored] = {successor, entry, free};
-        stored += recent.Insert(successor);
+    // Counts `n` more examined successors; true when the report due among them cancels.
+    auto advance = [&](int n) {
+      const int next = count + n;
+      const int due = (count / PROGRESS_INTERVAL + 1) * PROGRESS_INTERVAL;
+      if (next < due) {
+        count = next;
+        return false;
       }
-      ++count;
-      return !(ProgressReporter::Due(count) && reporter.Report(OptimalMessage(i, count), count));
+      count = due;
+      if (reporter.Report(OptimalMessage(i, count), count)) return true;
+      count = next;
+      return false;
     };
-    for (; entry < expanded.keys.size(); ++entry) {
+    for (std::uint32_t entry = 0; entry < expanded.size(); ++entry) {
       if (fresh.size() < stored + room) fresh.resize(std::max(2 * fresh.size(), stored + room));
-      const Key key = expanded.keys[entry];
-      int moved = -1;
-      if (i >= 2) {
-        parent = layers[static_cast<std::size_t>(i - 2)].keys[expanded.parents[entry]];
-        moved = code.MovedPlace(parent, key);
+      recent.Reserve(room);
+      Entry<Key>* const out = fresh.data();
+      const Key key = expanded[entry].key;
+      const std::uint32_t free = expanded[entry].info & kFreeMask;
+      const std::uint32_t moved = expanded[entry].info >> kMovedShift;
+      const auto list = code.MovesFor(free, continuous);
+      const int target = code.TargetOf(key);
+
+      // The target's moves come first and alone can reach the goal, so they are taken in
+      // order, with their reports as they fall; the entry itself is never at the goal.
+      const int target_begin = list.starts[block_bits + target];
+      const int target_end = list.starts[block_bits + target + 1];
+      if (moved == kTargetMoved) {
+        if (advance(target_end - target_begin)) return finish(false);
+      } else {
+        const std::uint32_t cells = code.TargetCells(target) ^ free;
+        for (int m = target_begin; m != target_end; ++m) {
+          const int to = list.moves[m];
+          const Key successor = key ^ (static_cast<Key>(target ^ to) << block_bits);
+          if ((goal_places >> to & 1) != 0) {
+            path.InsertFront(code.Decode(successor));
+            for (int j = i - 1; j >= 0; --j) {
+              const Layer<Key>& layer = layers[static_cast<std::size_t>(j)];
+              path.InsertFront(code.Decode(layer[entry].key));
+              entry = layer[entry].parent;
+            }
+            return finish(true);
+          }
+          // Written in any case, kept only when new: no branch on the outcome.
+          out[stored] = {successor, entry, (cells ^ code.TargetCells(to)) | target_mark};
+          stored += recent.Insert(successor);
+          if (advance(1)) return finish(false);
+        }
       }
-      if (code.ForEachSuccessor(key, expanded.free[entry], continuous, moved, visit)) continue;
-      if (!goal) return finish(false);
-      path.InsertFront(code.Decode(goal_key));
-      for (int j = i - 1; j >= 0; --j) {
-        const Layer<Key>& layer = layers[static_cast<std::size_t>(j)];
-        path.InsertFront(code.Decode(layer.keys[entry]));
-        entry = layer.parents[entry];
+
+      // Which successors of the blocks are stored first matters not: they share this entry as
+      // parent and the layer is sorted. Only their number matters, for the reports.
+      const Key skipped = moved < kTargetMoved ? Key{1} << moved : Key{0};
+      int examined = 0;
+      for (Key movable = ~key & list.block_places; movable != 0;) {
+        const int bit = HighestBit(movable);
+        const Key from = Key{1} << bit;
+        movable ^= from;
+        const int begin = list.starts[block_bits - 1 - bit];
+        const int end = list.starts[block_bits - bit];
+        examined += end - begin;
+        if (from == skipped) continue;
+        const Key left = key ^ from;
+        const std::uint32_t cells = code.BlockCells(bit) ^ free;
+        for (int m = begin; m != end; ++m) {
+          const int to = list.moves[m];
+          const Key successor = left ^ (Key{1} << to);
+          const std::uint32_t mark = slides_known ? static_cast<std::uint32_t>(to) : kNothingKnown;
+          out[stored] = {successor, entry, (cells ^ code.BlockCells(to)) | mark << kMovedShift};
+          stored += recent.Insert(successor);
+        }
       }
-      return finish(true);
+      if (advance(examined)) return finish(false);
     }
     // Once a layer stays empty every later one does too.
     if (stored == 0) return finish(false);

@@ -90,6 +90,11 @@ class PlacementTable {
   std::vector<std::uint32_t> stepped_cells_;
 };
 
+// The most successors one position can have: every piece reaching every other cell.
+inline std::size_t MaxSuccessors() {
+  return static_cast<std::size_t>((kMaxBoardWidth * kMaxBoardHeight - 1) * (BlockCount + 1));
+}
+
 // Index of the highest set bit of a nonzero key.
 inline int HighestBit(std::uint64_t key) { return 63 - std::countl_zero(key); }
 inline int HighestBit(unsigned __int128 key) {
@@ -166,36 +171,45 @@ class PositionCode {
     return cells;
   }
 
-  // The place, numbered as for ForEachSuccessor, that the piece moved by the move from `from`
-  // to `to` stands on in `to`.
-  int MovedPlace(Key from, Key to) const {
-    if (TargetOf(from) != TargetOf(to)) return block_bits_ + TargetOf(to);
-    // The place taken is covered in `to`, so its bit is clear there and set in `from`.
-    return block_bits_ - 1 - HighestBit((from ^ to) & from);
+  // Every move of every piece for positions whose free cells are `free_cells`. Places are
+  // numbered block ranks first, then target place indices from the block count on. The moves of
+  // a piece at place p are moves[starts[p]] up to moves[starts[p + 1]]: for a block the key bit
+  // of each place it reaches, for the target each place index; each piece's places come in
+  // breadth-first discovery order (continuous) or in direction order (one cell). block_places
+  // holds the key bits of the block places that have a move. Valid until the next call.
+  struct MoveList {
+    const std::uint16_t* starts;
+    const std::uint8_t* moves;
+    Key block_places;
+  };
+  MoveList MovesFor(std::uint32_t free_cells, bool continuous) {
+    const CachedList& list = MovesWith(free_cells, continuous);
+    return {starts_.data() + list.first_start, moves_.data() + list.first_move,
+            list.block_places};
   }
 
-  // Calls visit(successor, its target place, its free cells, whether the target moved, whether
-  // the piece at place `again` moved) for every position one move away from `key`, whose free
-  // cells are `free_cells`, in exactly the order of state::GetSuccessors: the target's moves,
-  // then each block's in slot order, each piece's places in breadth-first discovery order
-  // (continuous) or in direction order (one cell). Places are numbered block ranks first, then
-  // target place indices from block count on; -1 for `again` names none. Stops, returning
-  // false, as soon as visit returns false.
+  int BlockBits() const { return block_bits_; }
+  // The cells of the block place with key bit `bit`, of the target place `index`.
+  std::uint32_t BlockCells(int bit) const { return block_cells_[static_cast<std::size_t>(bit)]; }
+  std::uint32_t TargetCells(int index) const {
+    return target_cells_[static_cast<std::size_t>(index)];
+  }
+
+  // Calls visit(successor, its target place, its free cells) for every position one move away
+  // from `key`, whose free cells are `free_cells`, in exactly the order of
+  // state::GetSuccessors: the target's moves, then each block's in slot order. Stops,
+  // returning false, as soon as visit returns false.
   template <typename Visit>
-  bool ForEachSuccessor(Key key, std::uint32_t free_cells, bool continuous, int again,
-                        Visit&& visit) {
+  bool ForEachSuccessor(Key key, std::uint32_t free_cells, bool continuous, Visit&& visit) {
     const int target = TargetOf(key);
-    const CachedList& list = MovesWith(free_cells, continuous);
-    const std::uint16_t* starts = starts_.data() + list.first_start;
-    const std::uint8_t* moves = moves_.data() + list.first_move;
+    const MoveList list = MovesFor(free_cells, continuous);
     {
       const int place = block_bits_ + target;
-      const bool same = place == again;
-      const std::uint32_t cells = target_cells_[static_cast<std::size_t>(target)] ^ free_cells;
-      for (int i = starts[place]; i != starts[place + 1]; ++i) {
-        const int to = moves[i];
+      const std::uint32_t cells = TargetCells(target) ^ free_cells;
+      for (int i = list.starts[place]; i != list.starts[place + 1]; ++i) {
+        const int to = list.moves[i];
         if (!visit(key ^ (static_cast<Key>(target ^ to) << block_bits_), to,
-                   cells ^ target_cells_[static_cast<std::size_t>(to)], true, same)) {
+                   cells ^ TargetCells(to))) {
           return false;
         }
       }
@@ -206,15 +220,11 @@ class PositionCode {
       const Key from = Key{1} << bit;
       movable ^= from;
       const int place = block_bits_ - 1 - bit;
-      const bool same = place == again;
       const Key left = key ^ from;
-      const std::uint32_t cells = block_cells_[static_cast<std::size_t>(bit)] ^ free_cells;
-      for (int i = starts[place]; i != starts[place + 1]; ++i) {
-        const int to = moves[i];
-        if (!visit(left ^ (Key{1} << to), target,
-                   cells ^ block_cells_[static_cast<std::size_t>(to)], false, same)) {
-          return false;
-        }
+      const std::uint32_t cells = BlockCells(bit) ^ free_cells;
+      for (int i = list.starts[place]; i != list.starts[place + 1]; ++i) {
+        const int to = list.moves[i];
+        if (!visit(left ^ (Key{1} << to), target, cells ^ BlockCells(to))) return false;
       }
     }
     return true;
@@ -376,15 +386,28 @@ class KeySet {
     slots_[gap] = kEmpty;
     --size_;
   }
-  // Adds `key`; returns false when it was already there.
+  // Makes room for `more` insertions.
+  void Reserve(std::size_t more) {
+    if (4 * (size_ + more) > slots_.size()) {
+      std::size_t room = std::max<std::size_t>(64, slots_.size());
+      while (4 * (size_ + more) > room) room *= 2;
+      Grow(room);
+    }
+  }
+  // Adds `key`; returns false when it was already there. REQUIRES: room reserved.
   bool Insert(Key key) {
-    if (4 * (size_ + 1) > slots_.size()) Grow(std::max<std::size_t>(64, 2 * slots_.size()));
+    Key* const slots = slots_.data();
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = Hash(key) >> shift_;
-    Key held;
-    while ((held = slots_[i]) != key && held != kEmpty) i = (i + 1) & mask;
+    Key held = slots[i];
+    // One branch for "found or empty": whether the key was there is not predictable, and most
+    // probes end at the first slot.
+    while (std::min<Key>(held ^ key, held - kEmpty) != 0) {
+      i = (i + 1) & mask;
+      held = slots[i];
+    }
     // Stored over itself when present: found or not, the caller's work takes no branch.
-    slots_[i] = key;
+    slots[i] = key;
     const bool added = held == kEmpty;
     size_ += added;
     return added;

@@ -49,6 +49,7 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
   const Key root = code.Encode(start);
   keys.push_back(root);
   parents.push_back(0);
+  seen.Reserve(1);
   seen.Insert(root);
   open.push_back({root, ScorePosition(start), 0});
 
@@ -60,7 +61,7 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
     bool goal = false;
     Key goal_key{};
     // A start at the goal is expanded too, so every successor is tested.
-    auto visit = [&](Key successor, int target, std::uint32_t free, bool, bool) {
+    auto visit = [&](Key successor, int target, std::uint32_t free) {
       if (table.GoalAt(target)) {
         goal = true;
         goal_key = successor;
@@ -79,7 +80,8 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
       return !(ProgressReporter::Due(stats.count) &&
                reporter.Report(QuickMessage(stats.count), stats.count));
     };
-    if (code.ForEachSuccessor(n.key, code.FreeCells(n.key), continuous, -1, visit)) continue;
+    seen.Reserve(MaxSuccessors());
+    if (code.ForEachSuccessor(n.key, code.FreeCells(n.key), continuous, visit)) continue;
     if (!goal) return finish(false);
     path.Append(code.Decode(goal_key));
     for (std::uint32_t p = n.node;; p = parents[p]) {
