@@ -2,6 +2,7 @@
 #include "solver/optimal_solve.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
@@ -34,12 +35,33 @@ struct Entry {
 template <typename Key>
 using Layer = std::vector<Entry<Key>>;
 
-// The first `count` entries of `fresh` in ascending key order, as a layer.
+// The first `count` entries of `fresh` in ascending key order, as a layer; `fresh` is left in
+// any order. A least-significant-digit radix sort, one pass per byte in which keys differ, with
+// the counts of every byte taken in one reading: keys are distinct, and a comparison sort
+// mispredicts about every other comparison.
 template <typename Key>
-Layer<Key> SortedLayer(const std::vector<Entry<Key>>& fresh, std::size_t count) {
-  Layer<Key> layer(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(count));
-  std::sort(layer.begin(), layer.end(),
-            [](const Entry<Key>& a, const Entry<Key>& b) { return a.key < b.key; });
+Layer<Key> SortedLayer(std::vector<Entry<Key>>& fresh, std::size_t count) {
+  constexpr int kBytes = sizeof(Key);
+  Layer<Key> layer(count);
+  Key differing{0};
+  for (std::size_t k = 1; k < count; ++k) differing |= fresh[k].key ^ fresh[0].key;
+  std::vector<std::array<std::uint32_t, 256>> place(kBytes);
+  for (std::size_t k = 0; k < count; ++k) {
+    const Key key = fresh[k].key;
+    for (int b = 0; b < kBytes; ++b) ++place[b][static_cast<std::uint8_t>(key >> (8 * b))];
+  }
+  Entry<Key>* from = fresh.data();
+  Entry<Key>* to = layer.data();
+  for (int b = 0; b < kBytes; ++b) {
+    if (static_cast<std::uint8_t>(differing >> (8 * b)) == 0) continue;
+    std::uint32_t sum = 0;
+    for (std::uint32_t& p : place[b]) sum += std::exchange(p, sum);
+    for (std::size_t k = 0; k < count; ++k) {
+      to[place[b][static_cast<std::uint8_t>(from[k].key >> (8 * b))]++] = from[k];
+    }
+    std::swap(from, to);
+  }
+  if (from != layer.data()) std::copy(from, from + count, layer.data());
   return layer;
 }
 
@@ -138,16 +160,17 @@ bool LayeredSearch(const PlacementTable& table, const state& start, SolutionPath
 
       // Which successors of the blocks are stored first matters not: they share this entry as
       // parent and the layer is sorted. Only their number matters, for the reports.
-      const Key skipped = moved < kTargetMoved ? Key{1} << moved : Key{0};
-      int examined = 0;
-      for (Key movable = ~key & list.block_places; movable != 0;) {
+      const bool block_moved = moved < kTargetMoved;
+      const int skipped_place = block_moved ? block_bits - 1 - static_cast<int>(moved) : 0;
+      int examined = block_moved * (list.starts[skipped_place + 1] - list.starts[skipped_place]);
+      const Key skipped = block_moved ? Key{1} << moved : Key{0};
+      for (Key movable = ~key & list.block_places & ~skipped; movable != 0;) {
         const int bit = HighestBit(movable);
         const Key from = Key{1} << bit;
         movable ^= from;
         const int begin = list.starts[block_bits - 1 - bit];
         const int end = list.starts[block_bits - bit];
         examined += end - begin;
-        if (from == skipped) continue;
         const Key left = key ^ from;
         const std::uint32_t cells = code.BlockCells(bit) ^ free;
         for (int m = begin; m != end; ++m) {
