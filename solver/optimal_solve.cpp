@@ -1,4 +1,13 @@
-// OptimalSolve: breadth-first search over sorted layers of position keys.
+// OptimalSolve: breadth-first search over layers of position keys.
+//
+// A layer, as a set, does not depend on the order in which the previous layer is expanded, nor
+// does the number of successors examined for it. The order shows only in the parent each
+// position is stored under (the first entry, in ascending key order, to reach it), and in the
+// layer that reaches the goal: where the search stops, what it counted and stored by then. So
+// layers are expanded in the order they were filled, their reports made once each is done,
+// and only the layer that reaches the goal is made again, from its predecessor sorted, exactly
+// as an expansion in key order makes it. The path is then traced back through the first
+// parents.
 #include "solver/optimal_solve.h"
 
 #include <algorithm>
@@ -22,36 +31,32 @@ constexpr int kMovedShift = 24;
 constexpr std::uint32_t kTargetMoved = 254;
 constexpr std::uint32_t kNothingKnown = 255;
 
-// A layer entry; parent is the index in the previous layer of the entry whose expansion first
-// stored the key.
 template <typename Key>
 struct Entry {
   Key key;
-  std::uint32_t parent;
   std::uint32_t info;
 };
 
-// A layer is in ascending key order: ascending LessThan order of its positions.
 template <typename Key>
 using Layer = std::vector<Entry<Key>>;
 
-// The first `count` entries of `fresh` in ascending key order, as a layer; `fresh` is left in
-// any order. A least-significant-digit radix sort, one pass per byte in which keys differ, with
-// the counts of every byte taken in one reading: keys are distinct, and a comparison sort
-// mispredicts about every other comparison.
+// Puts `layer` into ascending key order: ascending LessThan order of its positions. A
+// least-significant-digit radix sort, one pass per byte in which keys differ, with the counts
+// of every byte taken in one reading: keys are distinct, and a comparison sort mispredicts
+// about every other comparison.
 template <typename Key>
-Layer<Key> SortedLayer(std::vector<Entry<Key>>& fresh, std::size_t count) {
+void SortByKey(Layer<Key>& layer) {
   constexpr int kBytes = sizeof(Key);
-  Layer<Key> layer(count);
+  const std::size_t count = layer.size();
   Key differing{0};
-  for (std::size_t k = 1; k < count; ++k) differing |= fresh[k].key ^ fresh[0].key;
+  for (const Entry<Key>& e : layer) differing |= e.key ^ layer[0].key;
   std::vector<std::array<std::uint32_t, 256>> place(kBytes);
-  for (std::size_t k = 0; k < count; ++k) {
-    const Key key = fresh[k].key;
-    for (int b = 0; b < kBytes; ++b) ++place[b][static_cast<std::uint8_t>(key >> (8 * b))];
+  for (const Entry<Key>& e : layer) {
+    for (int b = 0; b < kBytes; ++b) ++place[b][static_cast<std::uint8_t>(e.key >> (8 * b))];
   }
-  Entry<Key>* from = fresh.data();
-  Entry<Key>* to = layer.data();
+  Layer<Key> scratch(count);
+  Entry<Key>* from = layer.data();
+  Entry<Key>* to = scratch.data();
   for (int b = 0; b < kBytes; ++b) {
     if (static_cast<std::uint8_t>(differing >> (8 * b)) == 0) continue;
     std::uint32_t sum = 0;
@@ -62,134 +67,216 @@ Layer<Key> SortedLayer(std::vector<Entry<Key>>& fresh, std::size_t count) {
     std::swap(from, to);
   }
   if (from != layer.data()) std::copy(from, from + count, layer.data());
-  return layer;
 }
 
 template <typename Key>
-bool LayeredSearch(const PlacementTable& table, const state& start, SolutionPath& path,
-                   ProgressReporter& reporter, SolveStats& stats) {
-  PositionCode<Key> code(table);
-  const bool continuous = ContinuousMove != 0;
-  const int block_bits = code.BlockBits();
-  std::uint32_t goal_places = 0;
-  for (std::size_t t = 0; t < table.Targets().size(); ++t) {
-    if (table.Targets()[t].goal) goal_places |= 1u << t;
-  }
-  // An entry's parent lies in layer i - 2. When every move can be undone, layers hold the
-  // positions by their distance from the start, and the places that the piece moved last
-  // reaches from an entry are the places it reached from the parent: those successors lie in
-  // layer i - 2 or i - 1, so they are counted and never looked up.
-  const bool slides_known = continuous && table.Reversible();
-  const std::uint32_t target_mark = (slides_known ? kTargetMoved : kNothingKnown) << kMovedShift;
-  const std::size_t room = MaxSuccessors();
-  std::vector<Layer<Key>> layers;
-  const Key root = code.Encode(start);
-  layers.push_back({{root, 0, code.FreeCells(root) | kNothingKnown << kMovedShift}});
-  // Layer i while it is being filled: its first `stored` entries in the order they were
-  // stored, and room for the successors of one more entry.
-  std::vector<Entry<Key>> fresh;
-  std::size_t stored = 0;
-  int count = 0;
-  auto finish = [&](bool solved) {
-    stats.count = count;
-    stats.stored = static_cast<std::int64_t>(stored);
-    for (const Layer<Key>& layer : layers)
-      stats.stored += static_cast<std::int64_t>(layer.size());
-    return solved;
-  };
-  // Layers i - 2 and i - 1, and whatever layer i has stored so far: layer i - 3 leaves as
-  // layer i starts.
-  KeySet<Key> recent;
-  recent.Reserve(1);
-  recent.Insert(root);
-  for (int i = 1; i < LAYER_LIMIT; ++i) {
-    const Layer<Key>& expanded = layers[static_cast<std::size_t>(i - 1)];
-    if (i >= 3) {
-      for (const Entry<Key>& e : layers[static_cast<std::size_t>(i - 3)]) recent.Erase(e.key);
+class LayeredSearch {
+ public:
+  LayeredSearch(const PlacementTable& table, ProgressReporter& reporter)
+      : table_(table),
+        code_(table),
+        reporter_(reporter),
+        continuous_(ContinuousMove != 0),
+        block_bits_(code_.BlockBits()),
+        slides_known_(continuous_ && table.Reversible()),
+        target_mark_((slides_known_ ? kTargetMoved : kNothingKnown) << kMovedShift) {
+    for (std::size_t t = 0; t < table.Targets().size(); ++t) {
+      if (table.Targets()[t].goal) goal_places_ |= 1u << t;
     }
-    stored = 0;
-    // Counts `n` more examined successors; true when the report due among them cancels.
+  }
+
+  bool Run(const state& start, SolutionPath& path, SolveStats& stats) {
+    const Key root = code_.Encode(start);
+    layers_.push_back({{root, code_.FreeCells(root) | kNothingKnown << kMovedShift}});
+    recent_.Reserve(1);
+    recent_.Insert(root);
+    const bool solved = Search(path);
+    stats.count = count_;
+    stats.stored = static_cast<std::int64_t>(stored_);
+    for (const Layer<Key>& layer : layers_) stats.stored += static_cast<std::int64_t>(layer.size());
+    return solved;
+  }
+
+ private:
+  enum class Outcome { kExpanded, kGoal, kCancelled };
+
+  bool Search(SolutionPath& path) {
+    for (int i = 1; i < LAYER_LIMIT; ++i) {
+      // Layers i - 2 and i - 1 stay in the key set, with what layer i stores.
+      if (i >= 3) {
+        for (const Entry<Key>& e : layers_[static_cast<std::size_t>(i - 3)]) recent_.Erase(e.key);
+      }
+      Layer<Key>& expanded = layers_[static_cast<std::size_t>(i - 1)];
+      const int before = count_;
+      if (Expand(expanded, i, false) == Outcome::kGoal) {
+        for (std::size_t k = 0; k < stored_; ++k) recent_.Erase(fresh_[k].key);
+        count_ = before;
+        SortByKey(expanded);
+        if (Expand(expanded, i, true) == Outcome::kCancelled) return false;
+        TracePath(i, path);
+        return true;
+      }
+      for (int due = (before / PROGRESS_INTERVAL + 1) * PROGRESS_INTERVAL; due <= count_;
+           due += PROGRESS_INTERVAL) {
+        if (reporter_.Report(OptimalMessage(i, due), due)) {
+          count_ = due;
+          return false;
+        }
+      }
+      // Once a layer stays empty every later one does too.
+      if (stored_ == 0) return false;
+      layers_.emplace_back(fresh_.begin(), fresh_.begin() + static_cast<std::ptrdiff_t>(stored_));
+      stored_ = 0;
+    }
+    return false;
+  }
+
+  // Fills layer i from the entries of `expanded`, in their order, as fresh_[0, stored_). Ends
+  // at the first successor at the goal, which it keeps as goal_ with the index of its entry.
+  // When `reporting`, the reports due are made as the count reaches them.
+  Outcome Expand(const Layer<Key>& expanded, int i, bool reporting) {
+    stored_ = 0;
+    const std::size_t room = MaxSuccessors();
+    // Counts `n` more examined successors; true when a report due among them cancels.
     auto advance = [&](int n) {
-      const int next = count + n;
-      const int due = (count / PROGRESS_INTERVAL + 1) * PROGRESS_INTERVAL;
-      if (next < due) {
-        count = next;
+      const int next = count_ + n;
+      const int due = (count_ / PROGRESS_INTERVAL + 1) * PROGRESS_INTERVAL;
+      if (!reporting || next < due) {
+        count_ = next;
         return false;
       }
-      count = due;
-      if (reporter.Report(OptimalMessage(i, count), count)) return true;
-      count = next;
+      count_ = due;
+      if (reporter_.Report(OptimalMessage(i, count_), count_)) return true;
+      count_ = next;
       return false;
     };
     for (std::uint32_t entry = 0; entry < expanded.size(); ++entry) {
-      if (fresh.size() < stored + room) fresh.resize(std::max(2 * fresh.size(), stored + room));
-      recent.Reserve(room);
-      Entry<Key>* const out = fresh.data();
+      if (fresh_.size() < stored_ + room) {
+        fresh_.resize(std::max(2 * fresh_.size(), stored_ + room));
+      }
+      recent_.Reserve(room);
+      Entry<Key>* const out = fresh_.data();
       const Key key = expanded[entry].key;
       const std::uint32_t free = expanded[entry].info & kFreeMask;
       const std::uint32_t moved = expanded[entry].info >> kMovedShift;
-      const auto list = code.MovesFor(free, continuous);
-      const int target = code.TargetOf(key);
+      const auto list = code_.MovesFor(free, continuous_);
+      const int target = code_.TargetOf(key);
 
       // The target's moves come first and alone can reach the goal, so they are taken in
-      // order, with their reports as they fall; the entry itself is never at the goal.
-      const int target_begin = list.starts[block_bits + target];
-      const int target_end = list.starts[block_bits + target + 1];
+      // order; the entry itself is never at the goal. When every move can be undone, the places
+      // that the piece moved last reaches from an entry are the places it reached from the
+      // parent: those successors lie in layer i - 2 or i - 1, so they are counted and never
+      // looked up.
+      const int target_begin = list.starts[block_bits_ + target];
+      const int target_end = list.starts[block_bits_ + target + 1];
       if (moved == kTargetMoved) {
-        if (advance(target_end - target_begin)) return finish(false);
+        if (advance(target_end - target_begin)) return Outcome::kCancelled;
       } else {
-        const std::uint32_t cells = code.TargetCells(target) ^ free;
+        const std::uint32_t cells = code_.TargetCells(target) ^ free;
         for (int m = target_begin; m != target_end; ++m) {
           const int to = list.moves[m];
-          const Key successor = key ^ (static_cast<Key>(target ^ to) << block_bits);
-          if ((goal_places >> to & 1) != 0) {
-            path.InsertFront(code.Decode(successor));
-            for (int j = i - 1; j >= 0; --j) {
-              const Layer<Key>& layer = layers[static_cast<std::size_t>(j)];
-              path.InsertFront(code.Decode(layer[entry].key));
-              entry = layer[entry].parent;
-            }
-            return finish(true);
+          const Key successor = key ^ (static_cast<Key>(target ^ to) << block_bits_);
+          if ((goal_places_ >> to & 1) != 0) {
+            goal_ = successor;
+            goal_entry_ = entry;
+            return Outcome::kGoal;
           }
           // Written in any case, kept only when new: no branch on the outcome.
-          out[stored] = {successor, entry, (cells ^ code.TargetCells(to)) | target_mark};
-          stored += recent.Insert(successor);
-          if (advance(1)) return finish(false);
+          out[stored_] = {successor, (cells ^ code_.TargetCells(to)) | target_mark_};
+          stored_ += recent_.Insert(successor);
+          if (advance(1)) return Outcome::kCancelled;
         }
       }
 
       // Which successors of the blocks are stored first matters not: they share this entry as
-      // parent and the layer is sorted. Only their number matters, for the reports.
+      // parent. Only their number matters, for the reports.
       const bool block_moved = moved < kTargetMoved;
-      const int skipped_place = block_moved ? block_bits - 1 - static_cast<int>(moved) : 0;
+      const int skipped_place = block_moved ? block_bits_ - 1 - static_cast<int>(moved) : 0;
       int examined = block_moved * (list.starts[skipped_place + 1] - list.starts[skipped_place]);
       const Key skipped = block_moved ? Key{1} << moved : Key{0};
       for (Key movable = ~key & list.block_places & ~skipped; movable != 0;) {
         const int bit = HighestBit(movable);
         const Key from = Key{1} << bit;
         movable ^= from;
-        const int begin = list.starts[block_bits - 1 - bit];
-        const int end = list.starts[block_bits - bit];
+        const int begin = list.starts[block_bits_ - 1 - bit];
+        const int end = list.starts[block_bits_ - bit];
         examined += end - begin;
         const Key left = key ^ from;
-        const std::uint32_t cells = code.BlockCells(bit) ^ free;
+        const std::uint32_t cells = code_.BlockCells(bit) ^ free;
         for (int m = begin; m != end; ++m) {
           const int to = list.moves[m];
           const Key successor = left ^ (Key{1} << to);
-          const std::uint32_t mark = slides_known ? static_cast<std::uint32_t>(to) : kNothingKnown;
-          out[stored] = {successor, entry, (cells ^ code.BlockCells(to)) | mark << kMovedShift};
-          stored += recent.Insert(successor);
+          const std::uint32_t mark = slides_known_ ? static_cast<std::uint32_t>(to) : kNothingKnown;
+          out[stored_] = {successor, (cells ^ code_.BlockCells(to)) | mark << kMovedShift};
+          stored_ += recent_.Insert(successor);
         }
       }
-      if (advance(examined)) return finish(false);
+      if (advance(examined)) return Outcome::kCancelled;
     }
-    // Once a layer stays empty every later one does too.
-    if (stored == 0) return finish(false);
-    layers.push_back(SortedLayer(fresh, stored));
-    stored = 0;
+    return Outcome::kExpanded;
   }
-  return finish(false);
-}
+
+  // The path from the start to goal_, found in layer i from entry goal_entry_ of layer i - 1.
+  void TracePath(int i, SolutionPath& path) {
+    path.InsertFront(code_.Decode(goal_));
+    Key key = layers_[static_cast<std::size_t>(i - 1)][goal_entry_].key;
+    for (int j = i - 1; j > 0; --j) {
+      path.InsertFront(code_.Decode(key));
+      key = FirstParent(key, layers_[static_cast<std::size_t>(j - 1)]);
+    }
+    path.InsertFront(code_.Decode(key));
+  }
+
+  // The entry of `layer` that `key`, of the layer after it, was first stored under: the one
+  // with the least key of those it is one move away from.
+  Key FirstParent(Key key, const Layer<Key>& layer) {
+    bool found = false;
+    Key least{};
+    auto consider = [&](Key parent) {
+      if (!found || parent < least) least = parent;
+      found = true;
+    };
+    if (table_.Reversible()) {
+      // Each move can be undone by one move: the parents are among the successors of `key`.
+      KeySet<Key> neighbours;
+      neighbours.Reserve(MaxSuccessors());
+      code_.ForEachSuccessor(key, code_.FreeCells(key), continuous_, [&](Key s, int, std::uint32_t) {
+        neighbours.Insert(s);
+        return true;
+      });
+      for (const Entry<Key>& e : layer) {
+        if (neighbours.Contains(e.key)) consider(e.key);
+      }
+    } else {
+      for (const Entry<Key>& e : layer) {
+        code_.ForEachSuccessor(e.key, e.info & kFreeMask, continuous_, [&](Key s, int, std::uint32_t) {
+          if (s != key) return true;
+          consider(e.key);
+          return false;
+        });
+      }
+    }
+    return least;
+  }
+
+  const PlacementTable& table_;
+  PositionCode<Key> code_;
+  ProgressReporter& reporter_;
+  const bool continuous_;
+  const int block_bits_;
+  const bool slides_known_;
+  const std::uint32_t target_mark_;
+  std::uint32_t goal_places_ = 0;
+  std::vector<Layer<Key>> layers_;
+  // Layer i while it is being filled: its first stored_ entries in the order they were stored,
+  // and room for the successors of one more entry.
+  Layer<Key> fresh_;
+  std::size_t stored_ = 0;
+  int count_ = 0;
+  KeySet<Key> recent_;
+  Key goal_{};
+  std::uint32_t goal_entry_ = 0;
+};
 
 bool OptimalSearch(const state& start, SolutionPath& path, ProgressReporter& reporter,
                    SolveStats& stats) {
@@ -199,10 +286,10 @@ bool OptimalSearch(const state& start, SolutionPath& path, ProgressReporter& rep
   }
   const PlacementTable table(start);
   if (PositionCode<std::uint64_t>::Fits(table)) {
-    return LayeredSearch<std::uint64_t>(table, start, path, reporter, stats);
+    return LayeredSearch<std::uint64_t>(table, reporter).Run(start, path, stats);
   }
   if (PositionCode<unsigned __int128>::Fits(table)) {
-    return LayeredSearch<unsigned __int128>(table, start, path, reporter, stats);
+    return LayeredSearch<unsigned __int128>(table, reporter).Run(start, path, stats);
   }
   throw std::invalid_argument("layout outside the solver's limits");
 }

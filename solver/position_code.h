@@ -394,6 +394,13 @@ class KeySet {
       Grow(room);
     }
   }
+  bool Contains(Key key) const {
+    if (slots_.empty()) return false;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = Hash(key) >> shift_;
+    while (slots_[i] != key && slots_[i] != kEmpty) i = (i + 1) & mask;
+    return slots_[i] == key;
+  }
   // Adds `key`; returns false when it was already there. REQUIRES: room reserved.
   bool Insert(Key key) {
     Key* const slots = slots_.data();

@@ -10,7 +10,7 @@ struct SolveStats {
   // successors examined that failed the goal test (optimal solver).
   int count = 0;
   // Positions held when the search ended: every node (quick) or layer entry (optimal), the
-  // start included.
+  // start included. After a cancel, what this search happened to hold by then.
   std::int64_t stored = 0;
 };
 

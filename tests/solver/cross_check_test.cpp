@@ -27,9 +27,10 @@ struct Outcome {
   state start_after;
 };
 
-Outcome Solve(Solver solver, state start) {
+Outcome Solve(Solver solver, state start, int cancel_at_report = 0) {
   SolutionPath path;
   RecordingProgress progress;
+  progress.cancel_at_report = cancel_at_report;
   Outcome o;
   o.solved = solver(start, path, progress, &o.stats);
   for (int i = 0; i < path.Count(); ++i) o.path.push_back(path.Element(i));
@@ -86,6 +87,19 @@ const Layout kLayouts[] = {
            "d..c",
            "eef.",
            "ggh.",
+       });
+       BoardWidth = 3;
+       return s;
+     }},
+    // On a board narrower than the grid not every move can be undone; the goal is reached.
+    {"SolvedOnABoardThreeColumnsWide",
+     [] {
+       const state s = BoardFromPicture({
+           "TTa.",
+           "TTb.",
+           "c.d.",
+           "..e.",
+           "f...",
        });
        BoardWidth = 3;
        return s;
@@ -187,6 +201,35 @@ TEST_P(CrossCheck, FastSolversReturnWhatThePlainOnesReturn) {
   if (c.layout->optimal) {
     SCOPED_TRACE("optimal solver");
     ExpectSame(Solve(OptimalSolve, start), Solve(reference::OptimalSolve, start));
+  }
+}
+
+// A cancel ends both at the same report with the same count; what each held by then is its
+// own.
+TEST_P(CrossCheck, CancelStopsWhereThePlainOnesStop) {
+  const Case& c = GetParam();
+  const state start = c.layout->make();
+  ContinuousMove = c.continuous;
+  for (const int report : {1, 3}) {
+    SCOPED_TRACE("cancel at report " + std::to_string(report));
+    struct Pair {
+      const char* name;
+      Solver fast;
+      Solver plain;
+      bool run;
+    };
+    for (const Pair& pair : {Pair{"quick solver", QuickSolve, reference::QuickSolve, c.layout->quick},
+                             Pair{"optimal solver", OptimalSolve, reference::OptimalSolve,
+                                  c.layout->optimal}}) {
+      if (!pair.run) continue;
+      SCOPED_TRACE(pair.name);
+      const Outcome f = Solve(pair.fast, start, report);
+      const Outcome p = Solve(pair.plain, start, report);
+      EXPECT_EQ(f.solved, p.solved);
+      EXPECT_EQ(f.stats.count, p.stats.count);
+      EXPECT_EQ(f.calls, p.calls);
+      EXPECT_EQ(f.path.size(), p.path.size());
+    }
   }
 }
 
