@@ -73,12 +73,12 @@ template <typename Key>
 class LayeredSearch {
  public:
   LayeredSearch(const PlacementTable& table, ProgressReporter& reporter)
-      : table_(table),
-        code_(table),
+      : code_(table),
         reporter_(reporter),
         continuous_(ContinuousMove != 0),
         block_bits_(code_.BlockBits()),
-        slides_known_(continuous_ && table.Reversible()),
+        reversible_(table.Reversible()),
+        slides_known_(continuous_ && reversible_),
         target_mark_((slides_known_ ? kTargetMoved : kNothingKnown) << kMovedShift) {
     for (std::size_t t = 0; t < table.Targets().size(); ++t) {
       if (table.Targets()[t].goal) goal_places_ |= 1u << t;
@@ -116,8 +116,7 @@ class LayeredSearch {
         TracePath(i, path);
         return true;
       }
-      for (int due = (before / PROGRESS_INTERVAL + 1) * PROGRESS_INTERVAL; due <= count_;
-           due += PROGRESS_INTERVAL) {
+      for (int due = ProgressReporter::NextDue(before); due <= count_; due += PROGRESS_INTERVAL) {
         if (reporter_.Report(OptimalMessage(i, due), due)) {
           count_ = due;
           return false;
@@ -140,7 +139,7 @@ class LayeredSearch {
     // Counts `n` more examined successors; true when a report due among them cancels.
     auto advance = [&](int n) {
       const int next = count_ + n;
-      const int due = (count_ / PROGRESS_INTERVAL + 1) * PROGRESS_INTERVAL;
+      const int due = ProgressReporter::NextDue(count_);
       if (!reporting || next < due) {
         count_ = next;
         return false;
@@ -236,34 +235,36 @@ class LayeredSearch {
       if (!found || parent < least) least = parent;
       found = true;
     };
-    if (table_.Reversible()) {
+    if (reversible_) {
       // Each move can be undone by one move: the parents are among the successors of `key`.
       KeySet<Key> neighbours;
       neighbours.Reserve(MaxSuccessors());
-      code_.ForEachSuccessor(key, code_.FreeCells(key), continuous_, [&](Key s, int, std::uint32_t) {
-        neighbours.Insert(s);
-        return true;
-      });
+      code_.ForEachSuccessor(key, code_.FreeCells(key), continuous_,
+                             [&](Key s, int, std::uint32_t) {
+                               neighbours.Insert(s);
+                               return true;
+                             });
       for (const Entry<Key>& e : layer) {
         if (neighbours.Contains(e.key)) consider(e.key);
       }
     } else {
       for (const Entry<Key>& e : layer) {
-        code_.ForEachSuccessor(e.key, e.info & kFreeMask, continuous_, [&](Key s, int, std::uint32_t) {
-          if (s != key) return true;
-          consider(e.key);
-          return false;
-        });
+        code_.ForEachSuccessor(e.key, e.info & kFreeMask, continuous_,
+                               [&](Key s, int, std::uint32_t) {
+                                 if (s != key) return true;
+                                 consider(e.key);
+                                 return false;
+                               });
       }
     }
     return least;
   }
 
-  const PlacementTable& table_;
   PositionCode<Key> code_;
   ProgressReporter& reporter_;
   const bool continuous_;
   const int block_bits_;
+  const bool reversible_;
   const bool slides_known_;
   const std::uint32_t target_mark_;
   std::uint32_t goal_places_ = 0;

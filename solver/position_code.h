@@ -184,8 +184,7 @@ class PositionCode {
   };
   MoveList MovesFor(std::uint32_t free_cells, bool continuous) {
     const CachedList& list = MovesWith(free_cells, continuous);
-    return {starts_.data() + list.first_start, moves_.data() + list.first_move,
-            list.block_places};
+    return {starts_.data() + list.first_start, moves_.data() + list.first_move, list.block_places};
   }
 
   int BlockBits() const { return block_bits_; }
@@ -374,8 +373,7 @@ class KeySet {
   // run move up into the gap, so no tombstones build up.
   void Erase(Key key) {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t gap = Hash(key) >> shift_;
-    while (slots_[gap] != key) gap = (gap + 1) & mask;
+    std::size_t gap = Find(key);
     for (std::size_t i = (gap + 1) & mask; slots_[i] != kEmpty; i = (i + 1) & mask) {
       // A key may fill the gap unless its home lies cyclically in (gap, i].
       const std::size_t home = Hash(slots_[i]) >> shift_;
@@ -394,34 +392,34 @@ class KeySet {
       Grow(room);
     }
   }
-  bool Contains(Key key) const {
-    if (slots_.empty()) return false;
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = Hash(key) >> shift_;
-    while (slots_[i] != key && slots_[i] != kEmpty) i = (i + 1) & mask;
-    return slots_[i] == key;
-  }
+  bool Contains(Key key) const { return !slots_.empty() && slots_[Find(key)] == key; }
   // Adds `key`; returns false when it was already there. REQUIRES: room reserved.
   bool Insert(Key key) {
-    Key* const slots = slots_.data();
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = Hash(key) >> shift_;
-    Key held = slots[i];
-    // One branch for "found or empty": whether the key was there is not predictable, and most
-    // probes end at the first slot.
-    while (std::min<Key>(held ^ key, held - kEmpty) != 0) {
-      i = (i + 1) & mask;
-      held = slots[i];
-    }
+    const std::size_t i = Find(key);
+    const bool added = slots_[i] == kEmpty;
     // Stored over itself when present: found or not, the caller's work takes no branch.
-    slots[i] = key;
-    const bool added = held == kEmpty;
+    slots_[i] = key;
     size_ += added;
     return added;
   }
 
  private:
   static constexpr Key kEmpty = ~Key{0};
+
+  // The slot holding `key`, or else the empty slot that ends its probe run.
+  std::size_t Find(Key key) const {
+    const Key* const slots = slots_.data();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = Hash(key) >> shift_;
+    Key held = slots[i];
+    // One branch for "found or empty": whether the key is there is not predictable, and most
+    // probes end at the first slot.
+    while (std::min<Key>(held ^ key, held - kEmpty) != 0) {
+      i = (i + 1) & mask;
+      held = slots[i];
+    }
+    return i;
+  }
 
   // Fibonacci hashing: the top bits of the product pick the slot.
   static std::uint64_t Hash(Key key) {

@@ -21,6 +21,8 @@ class ProgressReporter {
 
   // Whether `count` calls for a report.
   static bool Due(int count) { return count % PROGRESS_INTERVAL == 0; }
+  // The first count above `count` that calls for a report.
+  static int NextDue(int count) { return (count / PROGRESS_INTERVAL + 1) * PROGRESS_INTERVAL; }
   // SetMessage, the scale doubled at most once, SetPercent, PollCancel. Returns true when the
   // user asked to cancel.
   bool Report(const std::string& message, int count);

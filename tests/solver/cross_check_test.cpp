@@ -218,9 +218,9 @@ TEST_P(CrossCheck, CancelStopsWhereThePlainOnesStop) {
       Solver plain;
       bool run;
     };
-    for (const Pair& pair : {Pair{"quick solver", QuickSolve, reference::QuickSolve, c.layout->quick},
-                             Pair{"optimal solver", OptimalSolve, reference::OptimalSolve,
-                                  c.layout->optimal}}) {
+    for (const Pair& pair :
+         {Pair{"quick solver", QuickSolve, reference::QuickSolve, c.layout->quick},
+          Pair{"optimal solver", OptimalSolve, reference::OptimalSolve, c.layout->optimal}}) {
       if (!pair.run) continue;
       SCOPED_TRACE(pair.name);
       const Outcome f = Solve(pair.fast, start, report);
