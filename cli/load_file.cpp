@@ -1,29 +1,18 @@
 // Loads a .tln file for trellan-cli through the model's reader.
 #include "cli/load_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <vector>
-
 #include "model/puzzle_file.h"
+#include "model/small_file.h"
 
 namespace trellan::cli {
 
 bool LoadPuzzle(const std::string& path, LoadedPuzzle& puzzle, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = std::strerror(errno);
+  const SmallFile file = ReadSmallFile(path, kPuzzleFileReadLimit);
+  if (file.error) {
+    error = file.error.reason;
     return false;
   }
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                        std::istreambuf_iterator<char>()};
-  if (in.bad()) {
-    error = std::strerror(errno);
-    return false;
-  }
-  const ReadResult read = ReadPuzzleFile(bytes);
+  const ReadResult read = ReadPuzzleFile(file.bytes);
   switch (read.outcome) {
     case ReadOutcome::kRefused:
       error = read.error;

@@ -12,8 +12,9 @@ struct LoadedPuzzle {
   bool has_target = false;
 };
 
-// Reads and checks the file at `path`; on success makes its board parameters current and fills
-// `puzzle`. On failure returns false with the reason in `error` and changes nothing.
+// Reads and checks the file at `path` (a regular file of at most kPuzzleFileReadLimit bytes;
+// anything else is refused at once with the reason); on success makes its board parameters current
+// and fills `puzzle`. On failure returns false with the reason in `error` and changes nothing.
 bool LoadPuzzle(const std::string& path, LoadedPuzzle& puzzle, std::string& error);
 
 }  // namespace trellan::cli

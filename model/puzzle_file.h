@@ -20,6 +20,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -31,6 +32,10 @@
 namespace trellan {
 
 inline constexpr const char* kUnexpectedFileFormat = "Unexpected file format.";
+
+// The most bytes either program reads of a puzzle file. The largest valid file has 89; the
+// margin keeps a file with a few bytes appended loadable, and anything bigger is no layout.
+inline constexpr std::size_t kPuzzleFileReadLimit = 4096;
 
 enum class ReadOutcome {
   kLoadedWithTarget,

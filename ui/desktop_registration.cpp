@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "ui/framework_texts.h"
+#include "ui/local_files.h"
 
 namespace trellan {
 
@@ -21,18 +21,11 @@ QByteArray Resource(const QString& name) {
 
 QString DataHome() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); }
 
-bool HasBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-      file.write(bytes) == bytes.size()) {
-    file.commit();
-  }
+// Ours: a regular file at the name itself, no link, holding exactly `bytes`.
+bool HoldsExactly(const QString& path, const QByteArray& bytes) {
+  const SmallFile file =
+      ReadSmallFile(path, static_cast<std::size_t>(bytes.size()), Links::kDoNotFollow);
+  return !file.error && BytesOf(file) == bytes;
 }
 
 // Runs `program` on `folder` if it is installed; returns the command line run, or nothing.
@@ -82,11 +75,12 @@ QString DesktopRegistration::ExecLine(const QString& program_path) {
 bool DesktopRegistration::OtherTypeOwnsTln() {
   for (const QString& folder :
        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
-    QFile globs(folder + QStringLiteral("/mime/globs2"));
-    if (!globs.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
-    while (!globs.atEnd()) {
+    const SmallFile globs =
+        ReadSmallFile(folder + QStringLiteral("/mime/globs2"), kSettingsFileReadLimit);
+    if (globs.error) continue;
+    for (const QString& line : QString::fromUtf8(BytesOf(globs)).split('\n')) {
       // weight:type:pattern[:flags]
-      const QStringList fields = QString::fromUtf8(globs.readLine()).trimmed().split(':');
+      const QStringList fields = line.trimmed().split(':');
       if (fields.size() < 3 || fields[0].startsWith('#')) continue;
       if (fields[2].compare(QLatin1String(kTlnGlob), Qt::CaseInsensitive) == 0 &&
           fields[1] != QLatin1String(kMimeType)) {
@@ -98,23 +92,9 @@ bool DesktopRegistration::OtherTypeOwnsTln() {
 }
 
 QString DesktopRegistration::TemplatesDir() {
-  QFile dirs(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-             QStringLiteral("/user-dirs.dirs"));
-  if (!dirs.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-  const QString key = QStringLiteral("XDG_TEMPLATES_DIR=");
-  while (!dirs.atEnd()) {
-    const QString line = QString::fromUtf8(dirs.readLine()).trimmed();
-    if (!line.startsWith(key)) continue;
-    QString value = line.mid(key.size());
-    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) {
-      value = value.mid(1, value.size() - 2);
-    }
-    if (value.startsWith(QStringLiteral("$HOME"))) value.replace(0, 5, QDir::homePath());
-    // A folder set to $HOME means the user switched templates off.
-    if (!QDir::isAbsolutePath(value) || QDir(value) == QDir::home()) return {};
-    return QDir::cleanPath(value);
-  }
-  return {};
+  const QString folder = UserDir(QStringLiteral("XDG_TEMPLATES_DIR"));
+  // A folder set to $HOME means the user switched templates off.
+  return folder.isEmpty() || QDir(folder) == QDir::home() ? QString() : folder;
 }
 
 std::vector<DesktopRegistration::File> DesktopRegistration::Files() const {
@@ -158,27 +138,26 @@ QStringList DesktopRegistration::RefreshCaches(bool mime, bool desktop_entries) 
   return commands;
 }
 
-RegistrationReport DesktopRegistration::Register() const {
-  RegistrationReport report;
-  bool mime = false;
-  bool desktop_entries = false;
-  for (const File& file : Files()) {
-    if (QFileInfo(file.path).isFile() && HasBytes(file.path, file.bytes)) continue;
-    WriteFile(file.path, file.bytes);
-    report.changed.append(file.path);
-    mime |= file.mime;
-    desktop_entries |= file.desktop_entry;
-  }
-  report.commands = RefreshCaches(mime, desktop_entries);
-  return report;
-}
+RegistrationReport DesktopRegistration::Register() const { return Apply(Action::kWrite); }
 
-RegistrationReport DesktopRegistration::Unregister() const {
+RegistrationReport DesktopRegistration::Unregister() const { return Apply(Action::kRemove); }
+
+RegistrationReport DesktopRegistration::Apply(Action action) const {
   RegistrationReport report;
   bool mime = false;
   bool desktop_entries = false;
   for (const File& file : Files()) {
-    if (!QFile::remove(file.path)) continue;
+    const bool ours = HoldsExactly(file.path, file.bytes);
+    // Whatever stands at a name and is not exactly ours, a link above all, is replaced on
+    // writing, never written through, and kept on removing: the user may have edited it.
+    bool changed = false;
+    if (action == Action::kWrite && !ours) {
+      QDir().mkpath(QFileInfo(file.path).absolutePath());
+      changed = !ReplaceFile(file.path, file.bytes, Links::kDoNotFollow);
+    } else if (action == Action::kRemove && ours) {
+      changed = QFile::remove(file.path);
+    }
+    if (!changed) continue;
     report.changed.append(file.path);
     mime |= file.mime;
     desktop_entries |= file.desktop_entry;

@@ -29,11 +29,14 @@ class DesktopRegistration {
   // `program_path`: the absolute path the desktop entry starts.
   explicit DesktopRegistration(QString program_path);
 
-  // Writes each file whose bytes differ from what is on disk, nothing else. When the MIME
-  // package or the desktop entry changed, update-mime-database and update-desktop-database are
-  // run on the user's folders if they are installed (directly, never through a shell).
+  // Writes each file that is not already a regular file holding exactly its bytes, nothing
+  // else. Each is replaced atomically: a symbolic link at its name is replaced, never written
+  // through. When the MIME package or the desktop entry changed, update-mime-database and
+  // update-desktop-database are run on the user's folders if they are installed (directly,
+  // never through a shell).
   RegistrationReport Register() const;
-  // Removes the files Register writes and refreshes the caches the same way.
+  // Removes each file Register writes that still holds exactly what it writes (an edited one,
+  // or a link, stays), and refreshes the caches the same way.
   RegistrationReport Unregister() const;
 
   // The Exec value: the program path quoted by the desktop-entry rules, then "%f".
@@ -51,7 +54,9 @@ class DesktopRegistration {
     bool mime = false;
     bool desktop_entry = false;
   };
+  enum class Action { kWrite, kRemove };
   std::vector<File> Files() const;
+  RegistrationReport Apply(Action action) const;
   static QStringList RefreshCaches(bool mime, bool desktop_entries);
 
   QString program_path_;

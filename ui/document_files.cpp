@@ -2,28 +2,22 @@
 #include "ui/document_files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QSaveFile>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
+#include "model/puzzle_file.h"
 #include "ui/command_texts.h"
 #include "ui/framework_texts.h"
+#include "ui/local_files.h"
+#include "ui/message_box.h"
 
 namespace trellan {
 
 namespace {
-
-// The largest .tln file holds 89 bytes and the reader ignores anything after its last block,
-// so there is no point in reading a huge file whole.
-constexpr qint64 kReadLimit = 4096;
 
 QString Format(const char* text, const QString& path) {
   return QString::fromUtf8(text).arg(QDir::toNativeSeparators(path));
@@ -44,21 +38,17 @@ void SetNameFilters(QFileDialog& dialog) {
 }  // namespace
 
 FileDialogs::Answer WidgetFileDialogs::AskToSave(const QString& prompt) {
-  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle), prompt,
-                  QMessageBox::NoButton, parent_);
-  // Buttons of our own, as the program's other boxes have: some styles put pictures on the
-  // standard ones.
-  QAbstractButton* yes = box.addButton(QString::fromUtf8(texts::kYes), QMessageBox::YesRole);
-  QAbstractButton* no = box.addButton(QString::fromUtf8(texts::kNo), QMessageBox::NoRole);
-  QAbstractButton* cancel =
-      box.addButton(QString::fromUtf8(texts::kCancel), QMessageBox::RejectRole);
-  box.setDefaultButton(static_cast<QPushButton*>(yes));
-  box.setEscapeButton(cancel);
-  box.exec();
-  GiveBackTheKeys();
-  if (box.clickedButton() == yes) return Answer::kYes;
-  if (box.clickedButton() == no) return Answer::kNo;
-  return Answer::kCancel;
+  switch (RunMessageBox(parent_, QMessageBox::Warning, prompt,
+                        {{texts::kYes, QMessageBox::YesRole},
+                         {texts::kNo, QMessageBox::NoRole},
+                         {texts::kCancel, QMessageBox::RejectRole}})) {
+    case 0:
+      return Answer::kYes;
+    case 1:
+      return Answer::kNo;
+    default:
+      return Answer::kCancel;
+  }
 }
 
 QString WidgetFileDialogs::ChooseFileToOpen() {
@@ -67,7 +57,7 @@ QString WidgetFileDialogs::ChooseFileToOpen() {
   dialog.setFileMode(QFileDialog::ExistingFile);
   SetNameFilters(dialog);
   const bool chosen = dialog.exec() == QDialog::Accepted;
-  GiveBackTheKeys();
+  GiveBackTheKeys(parent_);
   return chosen ? dialog.selectedFiles().value(0) : QString();
 }
 
@@ -79,36 +69,33 @@ QString WidgetFileDialogs::ChooseFileToSave(const QString& proposed) {
   dialog.setDefaultSuffix(QString::fromUtf8(texts::kDefaultExtension));
   dialog.selectFile(proposed);
   const bool chosen = dialog.exec() == QDialog::Accepted;
-  GiveBackTheKeys();
+  GiveBackTheKeys(parent_);
   return chosen ? dialog.selectedFiles().value(0) : QString();
 }
 
 void WidgetFileDialogs::ShowError(const QString& text) {
-  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle), text,
-                  QMessageBox::NoButton, parent_);
-  box.setDefaultButton(box.addButton(QString::fromUtf8(texts::kOk), QMessageBox::AcceptRole));
-  box.exec();
-  GiveBackTheKeys();
+  RunMessageBox(parent_, QMessageBox::Warning, text, {{texts::kOk, QMessageBox::AcceptRole}});
 }
 
-void WidgetFileDialogs::GiveBackTheKeys() {
-  // The main window takes the keys again once a dialog goes, with or without a window manager.
-  if (parent_ != nullptr && parent_->isVisible()) parent_->window()->activateWindow();
-}
-
-QString ReadErrorText(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists()) return Format(texts::kFileNotFound, path);
-  if (!info.isFile() || !info.isReadable()) return Format(texts::kFileAccessDenied, path);
-  return Format(texts::kFileGeneric, path);
-}
-
-QString WriteErrorText(const QString& path) {
-  const QFileInfo info(path);
-  const QFileInfo folder(info.absolutePath());
-  if (!folder.isDir()) return Format(texts::kFileBadPath, path);
-  if (info.isDir() || (info.exists() && !info.isWritable()) || !folder.isWritable()) {
-    return Format(texts::kFileAccessDenied, path);
+QString FileErrorText(FileProblem problem, const QString& path) {
+  switch (problem) {
+    case FileProblem::kNotFound:
+      return Format(texts::kFileNotFound, path);
+    case FileProblem::kBadPath:
+      return Format(texts::kFileBadPath, path);
+    case FileProblem::kAccessDenied:
+    case FileProblem::kNotRegular:
+      return Format(texts::kFileAccessDenied, path);
+    case FileProblem::kTooLarge:
+      // Far more bytes than any layout holds: no puzzle file.
+      return QString::fromUtf8(kUnexpectedFileFormat);
+    case FileProblem::kDiskFull:
+      return Format(texts::kFileDiskFull, path);
+    case FileProblem::kHardwareIo:
+      return Format(texts::kFileHardIo, path);
+    case FileProblem::kNone:
+    case FileProblem::kOther:
+      break;
   }
   return Format(texts::kFileGeneric, path);
 }
@@ -155,21 +142,13 @@ DocumentFiles::OpenResult DocumentFiles::OpenFile(const QString& path) {
   if (!path_.isEmpty() && absolute == path_) return OpenResult::kOpened;
   if (!SaveModified()) return OpenResult::kCancelled;
 
-  // Only regular files are read: opening a named pipe would wait for a writer, for ever.
-  QFile file(absolute);
-  if (!QFileInfo(absolute).isFile() || !file.open(QIODevice::ReadOnly)) {
-    dialogs_.ShowError(ReadErrorText(absolute));
-    return OpenResult::kFailed;
-  }
-  const QByteArray bytes = file.read(kReadLimit);
-  if (file.error() != QFileDevice::NoError) {
-    dialogs_.ShowError(Format(texts::kFileGeneric, absolute));
+  const SmallFile file = ReadSmallFile(absolute, kPuzzleFileReadLimit);
+  if (file.error) {
+    dialogs_.ShowError(FileErrorText(file.error.problem, absolute));
     return OpenResult::kFailed;
   }
   std::string error;
-  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                           static_cast<std::size_t>(bytes.size()));
-  if (!document_.Load(data, error)) {
+  if (!document_.Load(file.bytes, error)) {
     dialogs_.ShowError(QString::fromStdString(error));
     return OpenResult::kFailed;
   }
@@ -185,8 +164,16 @@ bool DocumentFiles::Save() {
 }
 
 bool DocumentFiles::SaveAs() {
-  const QString proposed =
-      path_.isEmpty() ? Title() + '.' + QString::fromUtf8(texts::kDefaultExtension) : path_;
+  QString proposed = path_;
+  if (path_.isEmpty()) {
+    proposed = Title() + '.' + QString::fromUtf8(texts::kDefaultExtension);
+  } else if (!QFileInfo(QFileInfo(path_).absolutePath()).isDir()) {
+    // The file's folder has gone: a dialog shown a path it cannot find would mangle it, so the
+    // name is offered in the user's documents folder.
+    QString documents = UserDir(QStringLiteral("XDG_DOCUMENTS_DIR"));
+    if (documents.isEmpty() || !QFileInfo(documents).isDir()) documents = QDir::homePath();
+    proposed = QDir(documents).filePath(Title());
+  }
   const QString chosen = dialogs_.ChooseFileToSave(proposed);
   if (chosen.isEmpty() || !SaveTo(chosen)) return false;
   SetPathName(QFileInfo(chosen).absoluteFilePath());
@@ -195,13 +182,11 @@ bool DocumentFiles::SaveAs() {
 
 bool DocumentFiles::SaveTo(const QString& path) {
   const std::vector<std::uint8_t> bytes = document_.Store();
-  const auto size = static_cast<qint64>(bytes.size());
-  QSaveFile file(path);
-  // Unbuffered, so that a short write shows here: a buffered QSaveFile can flush only part of
-  // its bytes and still commit, replacing the old file with a truncated one.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-      file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.commit()) {
-    dialogs_.ShowError(WriteErrorText(path));
+  // A link is followed, as editors do: the file it points to takes the new layout.
+  const FileError error = ReplaceFile(
+      path, QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size()), Links::kFollow);
+  if (error) {
+    dialogs_.ShowError(FileErrorText(error.problem, path));
     return false;
   }
   document_.SetModifiedFlag(false);

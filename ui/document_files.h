@@ -9,6 +9,7 @@
 
 #include "document/document_host.h"
 #include "document/trellan_doc.h"
+#include "model/small_file.h"
 #include "ui/recent_files.h"
 
 namespace trellan {
@@ -38,15 +39,11 @@ class WidgetFileDialogs : public FileDialogs {
   void ShowError(const QString& text) override;
 
  private:
-  void GiveBackTheKeys();
-
   QPointer<QWidget> parent_;
 };
 
-// The texts the framework gives a failed read or write of `path`, found by looking at what
-// stands at the path now.
-QString ReadErrorText(const QString& path);
-QString WriteErrorText(const QString& path);
+// The text the framework gives a failed read or write of `path` for `problem`.
+QString FileErrorText(FileProblem problem, const QString& path);
 
 class DocumentFiles : public QObject {
   Q_OBJECT

@@ -31,6 +31,8 @@ inline constexpr char kOpenThisDocument[] = "Open this document";
 inline constexpr char kFileNotFound[] = "%1 was not found.";
 inline constexpr char kFileBadPath[] = "%1 contains an invalid path.";
 inline constexpr char kFileAccessDenied[] = "Access to %1 was denied.";
+inline constexpr char kFileDiskFull[] = "Disk full while accessing %1.";
+inline constexpr char kFileHardIo[] = "A hardware I/O error was reported while accessing %1.";
 inline constexpr char kFileGeneric[] = "An unknown error occurred while accessing %1.";
 
 }  // namespace trellan::texts

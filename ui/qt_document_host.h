@@ -23,7 +23,7 @@ class QtDocumentHost : public DocumentHost {
   // The one view; until it is attached, repaints and drawing go nowhere. `view` must outlive
   // the host's use.
   void AttachView(CTrellanWinView* view) { view_ = view; }
-  // Replaces the message box, e.g. by a recorder in tests.
+  // Replaces the message box (ShowMessageBox), e.g. by a recorder in tests.
   void SetMessageSink(MessageSink sink) { sink_ = std::move(sink); }
 
   void UpdateAllViews() override;
@@ -36,8 +36,5 @@ class QtDocumentHost : public DocumentHost {
   CTrellanWinView* view_ = nullptr;
   MessageSink sink_;
 };
-
-// A modal box with the application title as caption, the text, an OK button and no icon.
-void ShowMessageBox(QWidget* owner, const QString& text);
 
 }  // namespace trellan

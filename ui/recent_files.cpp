@@ -2,10 +2,10 @@
 #include "ui/recent_files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include "ui/local_files.h"
 
 namespace trellan {
 
@@ -30,6 +30,9 @@ bool IsOurSection(const QString& name) {
 
 // The file's lines split around our section (its header and keys go to `section`).
 struct IniText {
+  // False when something stands at the path that cannot be read as a settings file (a folder,
+  // a pipe, a device, a file too large): it is then neither read nor replaced.
+  bool usable = true;
   QStringList before;
   QStringList section;
   QStringList after;
@@ -37,10 +40,15 @@ struct IniText {
 
 IniText ReadIni(const QString& path) {
   IniText text;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return text;
+  const SmallFile file = ReadSmallFile(path, kSettingsFileReadLimit);
+  if (file.error) {
+    text.usable = file.error.problem == FileProblem::kNotFound;
+    return text;
+  }
   QStringList* target = &text.before;
-  for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+  for (QString line : QString::fromUtf8(BytesOf(file)).split('\n')) {
+    // As a text-mode read would: a line may end in "\r\n".
+    if (line.endsWith('\r')) line.chop(1);
     const QString name = SectionName(line);
     if (!name.isNull()) {
       if (IsOurSection(name)) {
@@ -98,6 +106,7 @@ void RecentFiles::Remove(const QString& path) {
 
 void RecentFiles::Write() const {
   IniText text = ReadIni(ini_path_);
+  if (!text.usable) return;
   QStringList section;
   int key = 0;
   for (const QString& path : entries_) {
@@ -115,13 +124,8 @@ void RecentFiles::Write() const {
   QDir().mkpath(QFileInfo(ini_path_).absolutePath());
   QString joined = lines.join('\n');
   if (!lines.isEmpty()) joined += '\n';
-  const QByteArray bytes = joined.toUtf8();
-  // Unbuffered, so that a short write is seen before the old file is replaced.
-  QSaveFile file(ini_path_);
-  if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-      file.write(bytes) == bytes.size()) {
-    file.commit();
-  }
+  // The file is ours: a link at its name is replaced, not written through.
+  ReplaceFile(ini_path_, joined.toUtf8(), Links::kDoNotFollow);
 }
 
 QString RecentFiles::Abbreviate(const QString& path) {

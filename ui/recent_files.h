@@ -21,6 +21,8 @@ class RecentFiles {
   static QString DefaultIniPath();
 
   // Replaces the list with the file's entries; a missing or unreadable file gives no entries.
+  // Only a regular file of at most a mebibyte is read, so a pipe or a device there costs
+  // nothing.
   void Load();
   // Newest first, absolute paths.
   const QStringList& Entries() const { return entries_; }
@@ -37,7 +39,9 @@ class RecentFiles {
   static QString MenuText(int index, const QString& path);
 
  private:
-  // Failures to write are ignored, like any other failure to keep a preference.
+  // Replaces the file atomically, keeping its other sections. Failures to write are ignored,
+  // like any other failure to keep a preference; a file that cannot be read is left alone, so
+  // its other sections are never lost.
   void Write() const;
 
   QString ini_path_;

@@ -319,9 +319,8 @@ class DocumentFilesTest : public QObject {
                                                              << "Access to %1 was denied.";
     QTest::newRow("the folder is a regular file") << "under a file"
                                                   << "%1 contains an invalid path.";
-    QTest::newRow("the disk takes only part of the bytes")
-        << "size limit"
-        << "An unknown error occurred while accessing %1.";
+    QTest::newRow("the disk takes only part of the bytes") << "size limit"
+                                                           << "Disk full while accessing %1.";
   }
   void AFailedSaveKeepsTheOldFileAndTheDocumentModified() {
     QFETCH(QString, obstacle);
