@@ -1,6 +1,8 @@
 // Tests of the desktop registration, written into a temporary XDG tree.
 #include "ui/desktop_registration.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -109,6 +111,59 @@ class DesktopRegistrationTest : public QObject {
     WriteBytes(Path("config/user-dirs.dirs"), user_dirs);
     QCOMPARE(DesktopRegistration::TemplatesDir(), QString());
     QVERIFY(!DesktopRegistration(program_).Register().changed.contains(Template()));
+  }
+
+  void ALinkAtAnyFileIsReplacedAndWhatItPointsToKeepsItsBytes_data() {
+    QTest::addColumn<int>("index");
+    const char* names[] = {"the MIME package", "the desktop entry", "the program icon",
+                           "the document icon", "the template"};
+    for (int i = 0; i < 5; ++i) QTest::newRow(names[i]) << i;
+  }
+  void ALinkAtAnyFileIsReplacedAndWhatItPointsToKeepsItsBytes() {
+    QFETCH(int, index);
+    const QString victim = Path("victim.txt");
+    const QByteArray precious = "precious bytes\n";
+    WriteBytes(victim, precious);
+    const QString target = AllFiles()[index];
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QVERIFY(QFile::link(victim, target));
+
+    const DesktopRegistration registration(program_);
+    QCOMPARE(registration.Register().changed, AllFiles());
+    QCOMPARE(ReadBytes(victim), precious);
+    QVERIFY(!QFileInfo(target).isSymLink());
+    QVERIFY(QFileInfo(target).isFile());
+    QVERIFY(registration.Register().changed.isEmpty());
+  }
+
+  void APipeWhereTheDesktopKeepsItsListsIsPassedOver() {
+    QFile::remove(Path("config/user-dirs.dirs"));
+    QCOMPARE(mkfifo(QFile::encodeName(Path("config/user-dirs.dirs")).constData(), 0600), 0);
+    QDir().mkpath(Path("system/mime"));
+    QCOMPARE(mkfifo(QFile::encodeName(Path("system/mime/globs2")).constData(), 0600), 0);
+    QCOMPARE(DesktopRegistration::TemplatesDir(), QString());
+    QVERIFY(!DesktopRegistration::OtherTypeOwnsTln());
+    QCOMPARE(DesktopRegistration(program_).Register().changed, AllFiles().mid(0, 4));
+  }
+
+  void UnregisterKeepsWhatIsNoLongerExactlyOurs() {
+    const DesktopRegistration registration(program_);
+    registration.Register();
+    const QByteArray edited_entry = ReadBytes(Entry()) + "Keywords=mine;\n";
+    WriteBytes(Entry(), edited_entry);
+    WriteBytes(Template(), "a layout of my own");
+    // An icon that is a link to a file holding our very bytes is still not ours.
+    const QString icon = AllFiles()[3];
+    const QByteArray icon_bytes = ReadBytes(icon);
+    WriteBytes(Path("victim.svg"), icon_bytes);
+    QFile::remove(icon);
+    QVERIFY(QFile::link(Path("victim.svg"), icon));
+
+    QCOMPARE(registration.Unregister().changed, QStringList({Package(), AllFiles()[2]}));
+    QCOMPARE(ReadBytes(Entry()), edited_entry);
+    QCOMPARE(ReadBytes(Template()), QByteArray("a layout of my own"));
+    QVERIFY(QFileInfo(icon).isSymLink());
+    QCOMPARE(ReadBytes(Path("victim.svg")), icon_bytes);
   }
 
   void UnregisterRemovesWhatRegisterWrote() {

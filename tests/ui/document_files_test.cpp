@@ -2,6 +2,7 @@
 // unreadable files, failed saves and the recent-file list.
 #include "ui/document_files.h"
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -21,8 +22,11 @@
 
 #include "document/command_ids.h"
 #include "model/board_parameters.h"
+#include "model/puzzle_file.h"
 #include "tests/support/board_picture.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/ui/shell_fakes.h"
+#include "tests/ui/ui_fixture.h"
 
 namespace trellan {
 
@@ -72,6 +76,30 @@ class FileSizeLimit {
  private:
   rlimit saved_{};
   void (*old_handler_)(int) = nullptr;
+};
+
+// A file system of 64 KiB mounted at `folder` for the scope and filled up: root's rights do not
+// help there. Needs the right to mount.
+class FullDisk {
+ public:
+  explicit FullDisk(const QString& folder) : folder_(QFile::encodeName(folder)) {
+    QDir().mkpath(folder);
+    mounted_ = ::mount("tmpfs", folder_.constData(), "tmpfs", 0, "size=64k") == 0;
+    if (!mounted_) return;
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+  }
+  ~FullDisk() {
+    if (mounted_) ::umount(folder_.constData());
+  }
+  bool Mounted() const { return mounted_; }
+
+ private:
+  QByteArray folder_;
+  bool mounted_ = false;
 };
 
 // The files the dialog lists in its folder, sorted.
@@ -273,6 +301,16 @@ class DocumentFilesTest : public QObject {
     QTest::newRow("no file at the path") << QByteArray("<none>") << "%1 was not found.";
     QTest::newRow("a folder at the path") << QByteArray("<folder>") << "Access to %1 was denied.";
     QTest::newRow("a named pipe at the path") << QByteArray("<pipe>") << "Access to %1 was denied.";
+    QTest::newRow("a link to a device that never ends")
+        << QByteArray("<link>/dev/zero") << "Access to %1 was denied.";
+    QTest::newRow("a layout one byte over the bound")
+        << classic + QByteArray(int(kPuzzleFileReadLimit) + 1 - classic.size(), '\0')
+        << "Unexpected file format.";
+    QTest::newRow("a file the user may not read")
+        << QByteArray("<unreadable>") << "Access to %1 was denied.";
+    QTest::newRow("a file whose read fails")
+        << QByteArray("<link>/proc/self/mem")
+        << "A hardware I/O error was reported while accessing %1.";
   }
   void AFileThatCannotBeOpenedLeavesTheDocumentAsItWas() {
     QFETCH(QByteArray, bytes);
@@ -290,11 +328,21 @@ class DocumentFilesTest : public QObject {
       QDir().mkpath(bad);
     } else if (bytes == "<pipe>") {
       QCOMPARE(mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+    } else if (bytes.startsWith("<link>")) {
+      QVERIFY(QFile::link(QString::fromUtf8(bytes.mid(6)), bad));
+    } else if (bytes == "<unreadable>") {
+      WriteBytes(bad, ReadBytes(Sample("classic.tln")));
+      QVERIFY(QFile(bad).setPermissions({}));
     } else if (bytes != "<none>") {
       WriteBytes(bad, bytes);
     }
     f.dialogs.answers.push_back(FileDialogs::Answer::kNo);
-    QCOMPARE(f.files.OpenFile(bad), DocumentFiles::OpenResult::kFailed);
+    {
+      std::optional<testing::AsOrdinaryUser> user;
+      if (bytes == "<unreadable>") user.emplace();
+      if (user && !user->Holds()) QSKIP("cannot give up root's rights");
+      QCOMPARE(f.files.OpenFile(bad), DocumentFiles::OpenResult::kFailed);
+    }
     QCOMPARE(f.dialogs.errors, QStringList({error.contains("%1") ? error.arg(bad) : error}));
     QVERIFY(f.Take() == before);
     QCOMPARE(f.document.Mode, MoveMode);
@@ -321,6 +369,8 @@ class DocumentFilesTest : public QObject {
                                                   << "%1 contains an invalid path.";
     QTest::newRow("the disk takes only part of the bytes") << "size limit"
                                                            << "Disk full while accessing %1.";
+    QTest::newRow("the disk is full") << "full disk"
+                                      << "Disk full while accessing %1.";
   }
   void AFailedSaveKeepsTheOldFileAndTheDocumentModified() {
     QFETCH(QString, obstacle);
@@ -335,6 +385,14 @@ class DocumentFilesTest : public QObject {
       FileSizeLimit limit(10);
       QVERIFY(!f.files.Save());
       QCOMPARE(f.dialogs.errors, QStringList({error.arg(path)}));
+    } else if (obstacle == "full disk") {
+      const FullDisk disk(TempPath("full"));
+      if (!disk.Mounted()) QSKIP("cannot mount a file system here");
+      const QString target = TempPath("full/game.tln");
+      f.dialogs.save_paths.push_back(target);
+      QVERIFY(!f.files.SaveAs());
+      QCOMPARE(f.dialogs.errors, QStringList({error.arg(target)}));
+      QCOMPARE(QDir(TempPath("full")).entryList(QDir::Files), QStringList({"filler"}));
     } else {
       const QString target = obstacle == "folder" ? TempPath("folder.tln") : path + "/inner.tln";
       if (obstacle == "folder") QDir().mkpath(target + "/content");
@@ -346,6 +404,58 @@ class DocumentFilesTest : public QObject {
     QCOMPARE(ReadBytes(path), original);
     QVERIFY(f.Take() == changed);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList({"game.tln", "trellan.ini"}));
+  }
+
+  void SavingThroughALinkWritesTheFileItPointsTo() {
+    Fixture& f = *fixture_;
+    const QString target = TempPath("elsewhere/game.tln");
+    QDir().mkpath(TempPath("elsewhere"));
+    QFile::copy(Sample("classic.tln"), target);
+    QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(QFile::link(target, TempPath("link.tln")));
+    QCOMPARE(f.files.OpenFile(TempPath("link.tln")), DocumentFiles::OpenResult::kOpened);
+    f.AddSingleAtTheExit();
+    QVERIFY(f.files.Save());
+    QCOMPARE(QFileInfo(TempPath("link.tln")).symLinkTarget(), target);
+    QCOMPARE(AsVector(ReadBytes(target)), f.document.Store());
+    // The permission bits stay the file's own.
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, 0600u);
+    QCOMPARE(QDir(TempPath("elsewhere")).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"game.tln"}));
+  }
+
+  void SaveAsAfterTheFolderWentProposesTheNameInTheDocumentsFolder_data() {
+    QTest::addColumn<QByteArray>("user_dirs");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("the documents folder the desktop names")
+        << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/文档\"\n") << "home/文档";
+    QTest::newRow("home when none is named") << QByteArray() << "home";
+    QTest::newRow("home when the one named is not there")
+        << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/gone\"\n") << "home";
+  }
+  void SaveAsAfterTheFolderWentProposesTheNameInTheDocumentsFolder() {
+    QFETCH(QByteArray, user_dirs);
+    QFETCH(QString, folder);
+    const QStringList names = {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME"};
+    QList<QByteArray> saved;
+    for (const QString& name : names) saved.append(qgetenv(name.toUtf8().constData()));
+    auto restore = qScopeGuard([&] {
+      for (int i = 0; i < names.size(); ++i) qputenv(names[i].toUtf8().constData(), saved[i]);
+    });
+    testing::UseXdgTreeBelow(TempPath("xdg"));
+    QDir().mkpath(TempPath("xdg/home/文档"));
+    QDir().mkpath(TempPath("xdg/config"));
+    if (!user_dirs.isEmpty()) WriteBytes(TempPath("xdg/config/user-dirs.dirs"), user_dirs);
+
+    Fixture& f = *fixture_;
+    QDir().mkpath(TempPath("folder"));
+    OpenCopy(f, "classic.tln", "folder/game.tln");
+    QVERIFY(QDir(TempPath("folder")).removeRecursively());
+    QVERIFY(!f.files.Save());
+    QCOMPARE(f.dialogs.proposed_names,
+             QStringList({TempPath("xdg/") + folder + QStringLiteral("/game.tln")}));
   }
 
   void TheFileAlreadyOpenIsKeptAsItStands() {

@@ -1,6 +1,8 @@
 // Tests of the recent-file list: order, limit, the INI file's bytes and the menu abbreviation.
 #include "ui/recent_files.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +83,63 @@ class RecentFilesTest : public QObject {
     RecentFiles recent(IniPath());
     recent.Load();
     QVERIFY(recent.Entries().isEmpty());
+  }
+
+  void WhatIsNoSettingsFileIsNeitherReadNorReplaced_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a named pipe") << "pipe";
+    QTest::newRow("a link to a device that never ends") << "device";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a file over a mebibyte") << "large";
+  }
+  void WhatIsNoSettingsFileIsNeitherReadNorReplaced() {
+    QFETCH(QString, kind);
+    QDir().mkpath(QFileInfo(IniPath()).absolutePath());
+    const QByteArray path = QFile::encodeName(IniPath());
+    const QByteArray large =
+        "[Recent File List]\nFile1=/kept.tln\n" + QByteArray((1 << 20) + 1, ';');
+    if (kind == "pipe") QCOMPARE(mkfifo(path.constData(), 0600), 0);
+    if (kind == "device") QVERIFY(QFile::link(QStringLiteral("/dev/zero"), IniPath()));
+    if (kind == "folder") QVERIFY(QDir().mkpath(IniPath()));
+    if (kind == "large") WriteIni(large);
+    struct stat before {};
+    QCOMPARE(lstat(path.constData(), &before), 0);
+
+    RecentFiles recent(IniPath());
+    recent.Load();
+    QVERIFY(recent.Entries().isEmpty());
+    recent.Add(QStringLiteral("/g/a.tln"));
+    QCOMPARE(recent.Entries(), QStringList({"/g/a.tln"}));
+
+    struct stat after {};
+    QCOMPARE(lstat(path.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    if (kind == "large") QCOMPARE(IniBytes(), large);
+  }
+
+  void ALinkAtTheFileIsReplacedNotWrittenThrough() {
+    const QString victim = dir_->filePath(QStringLiteral("elsewhere.ini"));
+    const QByteArray kept = "[Other]\nKey=Value\n[Recent File List]\nFile1=/old.tln\n";
+    {
+      QFile file(victim);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(kept);
+    }
+    QDir().mkpath(QFileInfo(IniPath()).absolutePath());
+    QVERIFY(QFile::link(victim, IniPath()));
+
+    RecentFiles recent(IniPath());
+    recent.Load();
+    QCOMPARE(recent.Entries(), QStringList({"/old.tln"}));
+    recent.Add(QStringLiteral("/new.tln"));
+    QVERIFY(!QFileInfo(IniPath()).isSymLink());
+    QCOMPARE(
+        IniBytes(),
+        QByteArray("[Other]\nKey=Value\n[Recent File List]\nFile1=/new.tln\nFile2=/old.tln\n"));
+    QFile file(victim);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), kept);
   }
 
   void Abbreviation_data() {
