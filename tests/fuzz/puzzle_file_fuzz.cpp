@@ -1,18 +1,52 @@
-// libFuzzer target for the .tln reader: it never crashes, a refused file changes no board
-// parameter, and an accepted file writes back its own bytes (less trailing bytes, with an
-// invalid target record zeroed).
+// libFuzzer target for reading a .tln file from disk: the bounded reader gives back exactly the
+// file's bytes within its bound and refuses it beyond; the .tln reader never crashes, a refused
+// file changes no board parameter, and an accepted file writes back its own bytes (less
+// trailing bytes, with an invalid target record zeroed).
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "model/puzzle_file.h"
+#include "model/small_file.h"
 
 namespace {
 
 void Require(bool condition) {
   if (!condition) std::abort();
 }
+
+// Reads the file at `path` within `limit` and checks the outcome against `expected`, its bytes.
+std::vector<std::uint8_t> ReadChecked(const std::string& path, std::size_t limit,
+                                      std::span<const std::uint8_t> expected) {
+  const trellan::SmallFile file = trellan::ReadSmallFile(path, limit);
+  if (expected.size() > limit) {
+    Require(file.error.problem == trellan::FileProblem::kTooLarge && file.bytes.empty());
+  } else {
+    Require(!file.error);
+    Require(std::equal(file.bytes.begin(), file.bytes.end(), expected.begin(), expected.end()));
+  }
+  return file.bytes;
+}
+
+// The input as a file of its own: a file in memory, opened again by its name under /proc.
+class MemoryFile {
+ public:
+  explicit MemoryFile(std::span<const std::uint8_t> bytes) : fd_(memfd_create("fuzz.tln", 0)) {
+    Require(fd_ >= 0);
+    Require(write(fd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
+  }
+  ~MemoryFile() { close(fd_); }
+  std::string Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+ private:
+  int fd_;
+};
 
 }  // namespace
 
@@ -21,7 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const BoardParameters sentinel{3, 4, 1, 2, 7};
   SetBoardParameters(sentinel);
 
-  const std::span<const std::uint8_t> bytes(data, size);
+  const std::span<const std::uint8_t> input(data, size);
+  const MemoryFile memory(input);
+  // A bound from the input itself, so that both sides of it and the bound exactly are tried.
+  ReadChecked(memory.Path(), size > 0 ? data[0] : 0, input);
+  const std::vector<std::uint8_t> bytes = ReadChecked(memory.Path(), kPuzzleFileReadLimit, input);
+  if (size > kPuzzleFileReadLimit) return 0;
+
   const ReadResult read = ReadPuzzleFile(bytes);
   Require(CurrentBoardParameters() == sentinel);
 
