@@ -13,6 +13,35 @@ namespace trellan {
 
 namespace {
 
+// The kind of a failed call's errno.
+FileProblem ProblemOf(int error_number) {
+  switch (error_number) {
+    case ENOENT:
+      return FileProblem::kNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return FileProblem::kBadPath;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY:
+      return FileProblem::kAccessDenied;
+    case EISDIR:
+      return FileProblem::kNotRegular;
+    case EFBIG:
+      // Beyond the process's file-size limit, the same to the user as a full disk.
+    case ENOSPC:
+    case EDQUOT:
+      return FileProblem::kDiskFull;
+    case EIO:
+      return FileProblem::kHardwareIo;
+    default:
+      return FileProblem::kOther;
+  }
+}
+
 FileError ErrorOf(int error_number) {
   return {ProblemOf(error_number), std::strerror(error_number)};
 }
@@ -26,7 +55,7 @@ class Descriptor {
   ~Descriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
-  int get() const { return fd_; }
+  int Fd() const { return fd_; }
   // Closes now and tells whether that failed, which on some file systems is the first news of
   // a failed write.
   int Close() {
@@ -90,36 +119,6 @@ FileError WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-FileProblem ProblemOf(int error_number) {
-  switch (error_number) {
-    case 0:
-      return FileProblem::kNone;
-    case ENOENT:
-      return FileProblem::kNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return FileProblem::kBadPath;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-    case EBUSY:
-      return FileProblem::kAccessDenied;
-    case EISDIR:
-      return FileProblem::kNotRegular;
-    case EFBIG:
-      // Beyond the process's file-size limit, the same to the user as a full disk.
-    case ENOSPC:
-    case EDQUOT:
-      return FileProblem::kDiskFull;
-    case EIO:
-      return FileProblem::kHardwareIo;
-    default:
-      return FileProblem::kOther;
-  }
-}
-
 SmallFile ReadSmallFile(const std::string& path, std::size_t limit, Links links) {
   SmallFile file;
   // Without O_NONBLOCK opening a named pipe waits for a writer; O_NOCTTY keeps a terminal from
@@ -127,14 +126,17 @@ SmallFile ReadSmallFile(const std::string& path, std::size_t limit, Links links)
   int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   if (links == Links::kDoNotFollow) flags |= O_NOFOLLOW;
   Descriptor fd(::open(path.c_str(), flags));
-  if (fd.get() < 0) {
-    file.error = ErrorOf(errno);
-    if (links == Links::kDoNotFollow && errno == ELOOP)
+  if (fd.Fd() < 0) {
+    const int error_number = errno;
+    file.error = ErrorOf(error_number);
+    // O_NOFOLLOW's way of saying the name is a link.
+    if (links == Links::kDoNotFollow && error_number == ELOOP) {
       file.error.problem = FileProblem::kNotRegular;
+    }
     return file;
   }
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) {
+  if (::fstat(fd.Fd(), &info) != 0) {
     file.error = ErrorOf(errno);
     return file;
   }
@@ -155,7 +157,7 @@ SmallFile ReadSmallFile(const std::string& path, std::size_t limit, Links links)
   file.bytes.resize(limit + 1);
   std::size_t filled = 0;
   while (filled < file.bytes.size()) {
-    const ssize_t got = ::read(fd.get(), file.bytes.data() + filled, file.bytes.size() - filled);
+    const ssize_t got = ::read(fd.Fd(), file.bytes.data() + filled, file.bytes.size() - filled);
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -178,19 +180,22 @@ FileError ReplaceFile(const std::string& path, std::span<const std::uint8_t> byt
   const std::string final_name = links == Links::kFollow ? FinalName(path) : path;
   std::string temporary;
   Descriptor fd(CreateTemporary(final_name, temporary));
-  if (fd.get() < 0) {
-    // The folder is missing or is no folder: the name cannot be reached.
-    return errno == ENOENT ? FileError{FileProblem::kBadPath, std::strerror(errno)}
-                           : ErrorOf(errno);
+  if (fd.Fd() < 0) {
+    const int error_number = errno;
+    FileError error = ErrorOf(error_number);
+    // A missing folder: the name cannot be reached.
+    if (error_number == ENOENT) error.problem = FileProblem::kBadPath;
+    return error;
   }
   FileError error;
+  // Not through a link: one that is replaced is not ours, and FinalName has followed the rest.
   struct stat existing {};
-  if (::stat(final_name.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-      ::fchmod(fd.get(), existing.st_mode & 07777) != 0) {
+  if (::lstat(final_name.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+      ::fchmod(fd.Fd(), existing.st_mode & 07777) != 0) {
     error = ErrorOf(errno);
   }
-  if (!error) error = WriteAll(fd.get(), bytes);
-  if (!error && ::fsync(fd.get()) != 0) error = ErrorOf(errno);
+  if (!error) error = WriteAll(fd.Fd(), bytes);
+  if (!error && ::fsync(fd.Fd()) != 0) error = ErrorOf(errno);
   if (fd.Close() != 0 && !error) error = ErrorOf(errno);
   if (!error && ::rename(temporary.c_str(), final_name.c_str()) != 0) error = ErrorOf(errno);
   if (error) ::unlink(temporary.c_str());

@@ -35,9 +35,6 @@ struct FileError {
   explicit operator bool() const { return problem != FileProblem::kNone; }
 };
 
-// The kind of a failed call's errno.
-FileProblem ProblemOf(int error_number);
-
 enum class Links {
   // A symbolic link at the name stands for the file it points to.
   kFollow,

@@ -392,7 +392,8 @@ class DocumentFilesTest : public QObject {
       f.dialogs.save_paths.push_back(target);
       QVERIFY(!f.files.SaveAs());
       QCOMPARE(f.dialogs.errors, QStringList({error.arg(target)}));
-      QCOMPARE(QDir(TempPath("full")).entryList(QDir::Files), QStringList({"filler"}));
+      QCOMPARE(QDir(TempPath("full")).entryList(QDir::Files | QDir::Hidden),
+               QStringList({"filler"}));
     } else {
       const QString target = obstacle == "folder" ? TempPath("folder.tln") : path + "/inner.tln";
       if (obstacle == "folder") QDir().mkpath(target + "/content");
@@ -403,7 +404,8 @@ class DocumentFilesTest : public QObject {
     }
     QCOMPARE(ReadBytes(path), original);
     QVERIFY(f.Take() == changed);
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList({"game.tln", "trellan.ini"}));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"game.tln", "trellan.ini"}));
   }
 
   void SavingThroughALinkWritesTheFileItPointsTo() {
