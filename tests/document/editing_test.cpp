@@ -229,6 +229,54 @@ TEST_F(Editing, AStaleCandidateDeletesNothing) {
   }
 }
 
+// A preview worked out before a move or a playback step once let a click put a second block
+// onto the one that had come under the pointer; the saved file then no longer opened.
+TEST(PlacementAfterTheCellsChanged, NoBlockIsPlacedOnABlockThatCameUnderThePointer) {
+  struct Case {
+    const char* name;
+    // Ends with the pointer resting on a cell that a block has just come to cover.
+    void (*bring_a_block_under_the_pointer)(DocumentBench&);
+  } cases[] = {
+      {"a manual move",
+       [](DocumentBench& t) {
+         t.Start({"TTA.", "TT.."});
+         t.RunCommand(ID_MOVE_MODE);
+         t.LeftClick(3, 1);
+         t.MoveMouse(4, 1);
+         t.RunCommand(ID_MOVE_RIGHT);
+       }},
+      {"a playback step",
+       [](DocumentBench& t) {
+         t.Solved(kOneAbove);
+         t.MoveMouse(2, 5);
+         t.RunCommand(ID_STEP_NEXT);
+       }},
+      {"the auto demo",
+       [](DocumentBench& t) {
+         t.Solved(kOneAbove);
+         t.MoveMouse(2, 5);
+         t.RunCommand(ID_AUTO_DEMO);
+       }},
+  };
+  for (const Case& c : cases) {
+    for (int back_to_editing : {ID_EDIT_MODE, ID_ADD_SOLDIER}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "after " << c.name << ", then command " << back_to_editing);
+      DocumentBench t;
+      c.bring_a_block_under_the_pointer(t);
+      EXPECT_EQ(t.doc.PlacementValid, 0);
+      const state before = t.doc.Layout;
+      const int count = BlockCount;
+      t.RunCommand(back_to_editing);
+      t.Click(MouseButton::kLeft);
+      EXPECT_EQ(BlockCount, count);
+      EXPECT_TRUE(t.doc.Layout.Equals(before));
+      std::string error;
+      EXPECT_TRUE(t.doc.Load(t.doc.Store(), error)) << error;
+    }
+  }
+}
+
 TEST_F(Editing, ChoosingAKindSwitchesToEditModeAndForgetsTheCursorCell) {
   struct Case {
     int id, width, height;
