@@ -201,12 +201,15 @@ TEST_F(Editing, AStaleCandidateDeletesNothing) {
       {"after a playback step",
        [](DocumentBench& t) {
          t.RunCommand(ID_SOLVE_OPTIMAL);
+         // The solve forgot the candidate; one found during playback.
+         t.MoveMouse(3, 1);
          t.RunCommand(ID_STEP_NEXT);
          t.RunCommand(ID_EDIT_MODE);
        }},
       {"after the auto demo",
        [](DocumentBench& t) {
          t.RunCommand(ID_SOLVE_OPTIMAL);
+         t.MoveMouse(3, 1);
          t.RunCommand(ID_AUTO_DEMO);
          t.RunCommand(ID_EDIT_MODE);
        }},
