@@ -6,6 +6,7 @@
 #include <iterator>
 #include <new>
 #include <ostream>
+#include <utility>
 
 #include "model/puzzle_file.h"
 #include "solver/optimal_solve.h"
@@ -245,8 +246,19 @@ void CTrellanWinDoc::OnMoveMode() {
 
 // Manual moves.
 
-Block& CTrellanWinDoc::Piece(int index) {
+const Block& CTrellanWinDoc::Piece(int index) const {
   return index == -1 ? Layout.target : Layout.blocks[index];
+}
+
+Block& CTrellanWinDoc::Piece(int index) {
+  return const_cast<Block&>(std::as_const(*this).Piece(index));
+}
+
+void CTrellanWinDoc::ForgetCellFindings() {
+  // The cells under the pointer may now hold another block or none: what was worked out there
+  // before must not be acted upon, or a block could land on one that moved under the pointer.
+  HasDeleteCandidate = 0;
+  PlacementValid = 0;
 }
 
 void CTrellanWinDoc::SelectAtCursor(bool select) {
@@ -257,7 +269,7 @@ void CTrellanWinDoc::SelectAtCursor(bool select) {
 
 bool CTrellanWinDoc::CanMoveSelected(int direction) const {
   if (Mode != MoveMode || HasSelection == 0) return false;
-  const Block& selected = SelectedBlock == -1 ? Layout.target : Layout.blocks[SelectedBlock];
+  const Block& selected = Piece(SelectedBlock);
   Block stepped;
   if (!selected.Step(direction, stepped)) return false;
   if (SelectedBlock != -1 && stepped.Overlap(Layout.target) != 0) return false;
@@ -272,8 +284,7 @@ void CTrellanWinDoc::MoveSelected(int direction) {
   Block stepped = selected;
   selected.Step(direction, stepped);
   selected = stepped;
-  // The candidate's block may no longer lie under the pointer.
-  HasDeleteCandidate = 0;
+  ForgetCellFindings();
   SetModifiedFlag();
   host_.UpdateAllViews();
   if (Layout.IsGoal()) host_.MessageBox(kWinMessage);
@@ -317,8 +328,7 @@ void CTrellanWinDoc::OnSolveOptimal() { Solve(&OptimalSolve); }
 
 void CTrellanWinDoc::ShowStep() {
   Layout.CopyFrom(SolutionPath.Element(StepIndex));
-  // Another position of the solution: its slots need not hold the same blocks.
-  HasDeleteCandidate = 0;
+  ForgetCellFindings();
   SetModifiedFlag();
   host_.UpdateAllViews();
 }
@@ -352,7 +362,7 @@ void CTrellanWinDoc::OnAutoDemo() {
     host_.Pause(AutoDemoInterval);
   }
   // As for a single step.
-  HasDeleteCandidate = 0;
+  ForgetCellFindings();
   SetModifiedFlag();
 }
 

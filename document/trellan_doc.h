@@ -47,8 +47,8 @@ struct CommandUpdate {
   friend bool operator==(const CommandUpdate&, const CommandUpdate&) = default;
 };
 
-// The view reads every field below and writes CursorColumn, CursorRow, LeftButtonDown and
-// RightButtonDown directly. Flags hold 0 or 1.
+// The view draws from every field below; the mouse rules (document/mouse_rules.h) write
+// CursorColumn, CursorRow, LeftButtonDown and RightButtonDown directly. Flags hold 0 or 1.
 class CTrellanWinDoc {
  public:
   // Sets BlockCount to 0. `host` must outlive the document.
@@ -108,13 +108,25 @@ class CTrellanWinDoc {
   // As above into `out`; returns whether the stream took every byte.
   bool Store(std::ostream& out) const;
 
-  // Editing, called by the view.
+  // The repaint request: every view repaints on its next paint cycle.
+  void UpdateAllViews() { host_.UpdateAllViews(); }
+
+  // Lookups for the view and the rules. The block covering the cell: -1 for the target (tried
+  // first, and only while it is placed), else the first slot that covers it; none off the board
+  // or on an empty cell.
+  std::optional<int> BlockAt(int column, int row) const;
+  // The rectangle of a block index: -1 the target, else that slot.
+  // REQUIRES: -1 <= index < BlockCount.
+  const Block& Piece(int index) const;
+
+  // Editing, called through the mouse rules.
   void ValidatePlacement(int column, int row);
   void CommitPlacement();
   void FindDeleteCandidate(int column, int row);
   void DeleteCandidateBlock();
-  // Selection and manual moves. A delete candidate found before a move, a solve or a playback
-  // step counts as none afterwards, as after DeleteContents.
+  // Selection and manual moves. After a move or a playback step the cells under the pointer
+  // may hold other blocks: a placement and a delete candidate worked out before count as none
+  // until the next cell report. A solve, which may reorder the slots, forgets the candidate.
   void SelectAtCursor(bool select);
   bool CanMoveSelected(int direction) const;
   // REQUIRES: CanMoveSelected(direction).
@@ -123,10 +135,6 @@ class CTrellanWinDoc {
  private:
   struct CommandEntry;
   static const CommandEntry* FindCommand(int id);
-
-  // The block covering the cell: -1 for the target (tried first, when placed), else the first
-  // slot that covers it; none off the board or on an empty cell.
-  std::optional<int> BlockAt(int column, int row) const;
 
   void ChooseKind(int width, int height);
   void OnAddTarget();
@@ -168,6 +176,7 @@ class CTrellanWinDoc {
   void ShowStep();
   bool KindIs(int width, int height) const;
   Block& Piece(int index);
+  void ForgetCellFindings();
 
   DocumentHost& host_;
   bool modified_ = false;

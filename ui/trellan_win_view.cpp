@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <optional>
 
+#include "document/mouse_rules.h"
 #include "document/trellan_doc.h"
 #include "ui/board_geometry.h"
 
@@ -36,18 +38,11 @@ void Frame(QPainter& painter, const PixelRect& r, const QColor& color) {
   Fill(painter, {r.right - 1, r.top, r.right, r.bottom}, color);
 }
 
-const Block& PieceOf(const CTrellanWinDoc& document, int index) {
-  return index == -1 ? document.Layout.target : document.Layout.blocks[index];
-}
-
-bool CellIsEmpty(const CTrellanWinDoc& document, int column, int row) {
-  const auto c = static_cast<std::int8_t>(column);
-  const auto r = static_cast<std::int8_t>(row);
-  if (document.HasTarget && document.Layout.target.ContainsCell(c, r)) return false;
-  for (int i = 0; i < BlockCount; ++i) {
-    if (document.Layout.blocks[i].ContainsCell(c, r)) return false;
-  }
-  return true;
+// The view's part of the mouse: only the two board buttons count.
+std::optional<MouseButton> BoardButton(Qt::MouseButton button) {
+  if (button == Qt::LeftButton) return MouseButton::kLeft;
+  if (button == Qt::RightButton) return MouseButton::kRight;
+  return std::nullopt;
 }
 
 bool IsSelectedInMoveMode(const CTrellanWinDoc& document, int index) {
@@ -116,7 +111,7 @@ void CTrellanWinView::DrawBoard(QPainter& painter) const {
 
   for (int row = 1; row <= kViewRows; ++row) {
     for (int column = 1; column <= kViewColumns; ++column) {
-      if (!CellIsEmpty(doc, column, row)) continue;
+      if (doc.BlockAt(column, row)) continue;
       const PixelRect cell = CellRect(column, row);
       Fill(painter, cell, kEmptyCell);
       Frame(painter, cell, kEmptyCellBorder);
@@ -140,57 +135,41 @@ void CTrellanWinView::DrawBoard(QPainter& painter) const {
     } else if (doc.LeftButtonDown && !doc.RightButtonDown && doc.PlacementValid) {
       Fill(painter, BlockRect(doc.PendingBlock), kPreviewPressed);
     } else if (!doc.LeftButtonDown && doc.RightButtonDown && doc.HasDeleteCandidate) {
-      Fill(painter, BlockRect(PieceOf(doc, doc.DeleteCandidate)), kDeletionMark);
+      Fill(painter, BlockRect(doc.Piece(doc.DeleteCandidate)), kDeletionMark);
     }
   }
 
   if (doc.Mode == MoveMode && doc.HasSelection) {
-    Fill(painter, BlockRect(PieceOf(doc, doc.SelectedBlock)), kSelection);
+    Fill(painter, BlockRect(doc.Piece(doc.SelectedBlock)), kSelection);
   }
 }
 
 void CTrellanWinView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint position = event->position().toPoint();
+  // While a button is held Qt goes on reporting moves outside the view; the view has no capture.
   if (!rect().contains(position)) return;
   const BoardCell cell = CellAtPixel(position.x(), position.y());
-  if (cell.column == document_.CursorColumn && cell.row == document_.CursorRow) return;
-  document_.CursorColumn = cell.column;
-  document_.CursorRow = cell.row;
-  document_.ValidatePlacement(cell.column, cell.row);
-  document_.FindDeleteCandidate(cell.column, cell.row);
-  OnUpdate();
+  MouseMoved(document_, cell.column, cell.row);
 }
 
 void CTrellanWinView::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
-    document_.LeftButtonDown = 1;
-  } else if (event->button() == Qt::RightButton) {
-    document_.RightButtonDown = 1;
-  } else {
-    return;
+  if (const std::optional<MouseButton> button = BoardButton(event->button())) {
+    ButtonPressed(document_, *button, Press::kSingle);
   }
-  OnUpdate();
+}
+
+void CTrellanWinView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (const std::optional<MouseButton> button = BoardButton(event->button())) {
+    ButtonPressed(document_, *button, Press::kSecondOfDoubleClick);
+  }
 }
 
 void CTrellanWinView::mouseReleaseEvent(QMouseEvent* event) {
   // Qt keeps delivering to the pressed widget; a release outside the view must go unseen.
   if (!rect().contains(event->position().toPoint())) return;
-  if (event->button() == Qt::LeftButton) {
-    document_.LeftButtonDown = 0;
-    if (document_.Mode == EditMode && !document_.RightButtonDown) document_.CommitPlacement();
-    if (document_.Mode == MoveMode) document_.SelectAtCursor(true);
-  } else if (event->button() == Qt::RightButton) {
-    document_.RightButtonDown = 0;
-    if (document_.Mode == EditMode && !document_.LeftButtonDown) {
-      document_.DeleteCandidateBlock();
-    }
-    if (document_.Mode == MoveMode) document_.SelectAtCursor(false);
-  } else {
-    return;
+  if (const std::optional<MouseButton> button = BoardButton(event->button())) {
+    ButtonReleased(document_, *button);
   }
-  OnUpdate();
 }
-
-void CTrellanWinView::mouseDoubleClickEvent(QMouseEvent*) {}
 
 }  // namespace trellan

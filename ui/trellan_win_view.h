@@ -1,5 +1,5 @@
-// CTrellanWinView: the board view; draws the document and turns the mouse into editing and
-// selection.
+// CTrellanWinView: the board view; draws the document and turns Qt's mouse events into board
+// cells and buttons for the document's mouse rules.
 #pragma once
 
 #include <QString>
@@ -14,9 +14,9 @@ class CTrellanWinDoc;
 // The line at the top of the view for the document's mode.
 QString StatusText(const CTrellanWinDoc& document);
 
-// Keeps no state of its own: every paint is drawn from the document alone, and the mouse
-// handlers write the cursor cell and the button flags into it. Takes no mouse capture, so
-// whatever happens outside the view is not seen.
+// Keeps no state of its own: every paint is drawn from the document alone, and every mouse
+// event over the view goes to the mouse rules (document/mouse_rules.h) as a cell and a button.
+// Takes no mouse capture, so whatever happens outside the view is not seen.
 class CTrellanWinView : public QWidget {
   Q_OBJECT
 
@@ -36,7 +36,7 @@ class CTrellanWinView : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-  // The second press of a double click is not a press for the board.
+  // The second press of a double click; the mouse rules decide what it does.
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:

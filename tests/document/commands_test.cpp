@@ -246,20 +246,26 @@ TEST(DocumentEffects, ModifiedFlagAndRepaintRequestsOfEveryOperation) {
        [](DocumentBench& t) { t.RunCommand(ID_MOVE_MODE); }, false, false, 1},
       {"Clear", [](DocumentBench&) {}, [](DocumentBench& t) { t.RunCommand(ID_CLEAR_ALL); }, false,
        true, 1},
-      {"placing a block", [](DocumentBench&) {}, [](DocumentBench& t) { t.LeftClick(1, 1); }, false,
-       true, 0},
-      {"a click where the block does not fit", [](DocumentBench&) {},
-       [](DocumentBench& t) { t.LeftClick(4, 5); }, false, false, 0},
-      {"deleting a block", [](DocumentBench& t) { t.Start({"A..."}, false); },
-       [](DocumentBench& t) { t.RightClick(1, 1); }, false, true, 0},
-      {"a right click on an empty cell", [](DocumentBench&) {},
-       [](DocumentBench& t) { t.RightClick(2, 2); }, false, false, 0},
+      // The operations the mouse rules call request no repaint: the rules do.
+      {"placing a block", [](DocumentBench& t) { t.MoveMouse(1, 1); },
+       [](DocumentBench& t) { t.doc.CommitPlacement(); }, false, true, 0},
+      {"a placement where the block does not fit", [](DocumentBench& t) { t.MoveMouse(4, 5); },
+       [](DocumentBench& t) { t.doc.CommitPlacement(); }, false, false, 0},
+      {"deleting a block",
+       [](DocumentBench& t) {
+         t.Start({"A..."}, false);
+         t.MoveMouse(1, 1);
+       },
+       [](DocumentBench& t) { t.doc.DeleteCandidateBlock(); }, false, true, 0},
+      {"a deletion on an empty cell", [](DocumentBench& t) { t.MoveMouse(2, 2); },
+       [](DocumentBench& t) { t.doc.DeleteCandidateBlock(); }, false, false, 0},
       {"selecting a block",
        [](DocumentBench& t) {
          t.Start(kTwoAbove);
          t.RunCommand(ID_MOVE_MODE);
+         t.MoveMouse(2, 2);
        },
-       [](DocumentBench& t) { t.LeftClick(2, 2); }, false, false, 0},
+       [](DocumentBench& t) { t.doc.SelectAtCursor(true); }, false, false, 0},
       {"a manual move",
        [](DocumentBench& t) {
          t.Start(kTwoAbove);

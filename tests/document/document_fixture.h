@@ -1,4 +1,4 @@
-// A document on a recording host, with the view's mouse handling and a few layouts, for tests.
+// A document on a recording host, driven through the view's mouse rules, and a few layouts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "document/mouse_rules.h"
 #include "document/trellan_doc.h"
 #include "tests/document/recording_host.h"
 #include "tests/support/board_picture.h"
@@ -53,25 +54,22 @@ class DocumentBench {
     host.events.clear();
   }
 
-  // The view's mouse move: only a new cell is reported.
-  void MoveMouse(int column, int row) {
-    if (column == doc.CursorColumn && row == doc.CursorRow) return;
-    doc.CursorColumn = column;
-    doc.CursorRow = row;
-    doc.ValidatePlacement(column, row);
-    doc.FindDeleteCandidate(column, row);
+  // The pointer over a cell, through the view's mouse rules.
+  void MoveMouse(int column, int row) { MouseMoved(doc, column, row); }
+  // A press and a release of a button at the cell of the last report.
+  void Click(MouseButton button) {
+    ButtonPressed(doc, button, Press::kSingle);
+    ButtonReleased(doc, button);
   }
-  // The view's release of the left button, after a move to the cell.
+  // A move onto the cell, then a click there with the left button.
   void LeftClick(int column, int row) {
     MoveMouse(column, row);
-    if (doc.Mode == EditMode) doc.CommitPlacement();
-    if (doc.Mode == MoveMode) doc.SelectAtCursor(true);
+    Click(MouseButton::kLeft);
   }
-  // The view's release of the right button, after a move to the cell.
+  // A move onto the cell, then a click there with the right button.
   void RightClick(int column, int row) {
     MoveMouse(column, row);
-    if (doc.Mode == EditMode) doc.DeleteCandidateBlock();
-    if (doc.Mode == MoveMode) doc.SelectAtCursor(false);
+    Click(MouseButton::kRight);
   }
 
   // The blocks in slot order, and the target while one is placed.

@@ -201,7 +201,16 @@ TEST_F(Editing, AStaleCandidateDeletesNothing) {
       {"after a playback step",
        [](DocumentBench& t) {
          t.RunCommand(ID_SOLVE_OPTIMAL);
+         // The solve forgot the candidate; one found during playback.
+         t.MoveMouse(3, 1);
          t.RunCommand(ID_STEP_NEXT);
+         t.RunCommand(ID_EDIT_MODE);
+       }},
+      {"after the auto demo",
+       [](DocumentBench& t) {
+         t.RunCommand(ID_SOLVE_OPTIMAL);
+         t.MoveMouse(3, 1);
+         t.RunCommand(ID_AUTO_DEMO);
          t.RunCommand(ID_EDIT_MODE);
        }},
       {"after a manual move of its block",
@@ -222,10 +231,59 @@ TEST_F(Editing, AStaleCandidateDeletesNothing) {
     const state before = t.doc.Layout;
     const int has_target = t.doc.HasTarget;
     const int count = BlockCount;
-    t.doc.DeleteCandidateBlock();
+    // A right click without a report of the cell first.
+    t.Click(MouseButton::kRight);
     EXPECT_EQ(BlockCount, count);
     EXPECT_EQ(t.doc.HasTarget, has_target);
     EXPECT_TRUE(t.doc.Layout.Equals(before));
+  }
+}
+
+// A preview worked out before a move or a playback step once let a click put a second block
+// onto the one that had come under the pointer; the saved file then no longer opened.
+TEST(PlacementAfterTheCellsChanged, NoBlockIsPlacedOnABlockThatCameUnderThePointer) {
+  struct Case {
+    const char* name;
+    // Ends with the pointer resting on a cell that a block has just come to cover.
+    void (*bring_a_block_under_the_pointer)(DocumentBench&);
+  } cases[] = {
+      {"a manual move",
+       [](DocumentBench& t) {
+         t.Start({"TTA.", "TT.."});
+         t.RunCommand(ID_MOVE_MODE);
+         t.LeftClick(3, 1);
+         t.MoveMouse(4, 1);
+         t.RunCommand(ID_MOVE_RIGHT);
+       }},
+      {"a playback step",
+       [](DocumentBench& t) {
+         t.Solved(kOneAbove);
+         t.MoveMouse(2, 5);
+         t.RunCommand(ID_STEP_NEXT);
+       }},
+      {"the auto demo",
+       [](DocumentBench& t) {
+         t.Solved(kOneAbove);
+         t.MoveMouse(2, 5);
+         t.RunCommand(ID_AUTO_DEMO);
+       }},
+  };
+  for (const Case& c : cases) {
+    for (int back_to_editing : {ID_EDIT_MODE, ID_ADD_SOLDIER}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "after " << c.name << ", then command " << back_to_editing);
+      DocumentBench t;
+      c.bring_a_block_under_the_pointer(t);
+      EXPECT_EQ(t.doc.PlacementValid, 0);
+      const state before = t.doc.Layout;
+      const int count = BlockCount;
+      t.RunCommand(back_to_editing);
+      t.Click(MouseButton::kLeft);
+      EXPECT_EQ(BlockCount, count);
+      EXPECT_TRUE(t.doc.Layout.Equals(before));
+      std::string error;
+      EXPECT_TRUE(t.doc.Load(t.doc.Store(), error)) << error;
+    }
   }
 }
 
@@ -250,6 +308,60 @@ TEST_F(Editing, ChoosingAKindSwitchesToEditModeAndForgetsTheCursorCell) {
     EXPECT_EQ(doc.CursorRow, -1);
     EXPECT_EQ(doc.PlacementValid, placement_valid);
   }
+}
+
+TEST_F(Editing, TheEditModeCommandForgetsTheCursorCellSoTheSameCellIsWorkedOutAgain) {
+  Start({"TTA.", "TT.."});
+  RunCommand(ID_MOVE_MODE);
+  LeftClick(3, 1);
+  // The block leaves the cell under the pointer, which stays where it is.
+  RunCommand(ID_MOVE_RIGHT);
+  RunCommand(ID_EDIT_MODE);
+  EXPECT_EQ(doc.CursorColumn, -1);
+  EXPECT_EQ(doc.CursorRow, -1);
+  // The pointer stirs within its cell: a report that counts, so the freed cell takes a block.
+  MoveMouse(3, 1);
+  Click(MouseButton::kLeft);
+  EXPECT_TRUE(LayoutIs({"TTBA", "TT.."}));
+}
+
+TEST(EditingKinds, TheBlockPreviewedAndNotTheKindChosenSinceDecidesWhatIsPlaced) {
+  struct Case {
+    const char* name;
+    int previewed_width;
+    int chosen_since;
+    bool has_target;
+    int block_count;
+  } cases[] = {
+      {"a 2x2 previewed, then 1x1 chosen: the target", 2, ID_ADD_SOLDIER, true, 0},
+      {"a 1x1 previewed, then 2x2 chosen: a block", 1, ID_ADD_TARGET, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocumentBench t;
+    t.doc.PendingWidth = t.doc.PendingHeight = c.previewed_width;
+    t.MoveMouse(1, 1);
+    t.RunCommand(c.chosen_since);
+    // A click without moving the mouse.
+    t.Click(MouseButton::kLeft);
+    EXPECT_EQ(t.doc.HasTarget, c.has_target ? 1 : 0);
+    EXPECT_EQ(BlockCount, c.block_count);
+    const Block placed = c.has_target ? t.doc.Layout.target : t.doc.Layout.blocks[0];
+    EXPECT_EQ(placed.Width(), c.previewed_width);
+    EXPECT_EQ(placed.Height(), c.previewed_width);
+  }
+}
+
+TEST_F(Editing, ADeletedTargetNoLongerHidesABlockPlacedOnItsOldCells) {
+  LeftClick(1, 1);
+  RightClick(1, 1);
+  ASSERT_EQ(doc.HasTarget, 0);
+  LeftClick(1, 1);
+  ASSERT_EQ(BlockCount, 1);
+  RightClick(1, 1);
+  EXPECT_EQ(BlockCount, 0);
+  MoveMouse(2, 2);
+  EXPECT_EQ(doc.HasDeleteCandidate, 0);
 }
 
 TEST_F(Editing, ClearInAnyModeGivesAnEmptyBoardInEditModeWithTheTargetKind) {

@@ -112,7 +112,7 @@ TEST_F(Play, TheWinIsShownOncePerMoveThatEndsAtTheGoal) {
   host.events.clear();
   RunCommand(ID_MOVE_RIGHT);
   EXPECT_EQ(host.events,
-            (std::vector<std::string>{"UpdateAllViews", "MessageBox " + std::string(kWinMessage)}));
+            (std::vector<std::string>{"UpdateAllViews", "MessageBox Congratulations!\nYou Win!"}));
   EXPECT_EQ(doc.Mode, MoveMode);
   LeftClick(4, 4);
   RunCommand(ID_MOVE_UP);
@@ -157,6 +157,36 @@ TEST_F(Play, ASolveInAnyModeEitherPlaysFromTheStartOrKeepsTheMode) {
         EXPECT_TRUE(t.LayoutIs(c.picture));
       }
     }
+  }
+}
+
+TEST(SolveResult, TheBoxIsShownWhileTheModeAndTheStepAreStillTheOldOnes) {
+  struct Case {
+    const char* name;
+    Picture picture;
+    const char* text;
+    int mode_after, step_after;
+  } cases[] = {
+      {"solved", kTwoAbove, "求解成功!", SolutionMode, 0},
+      {"no solution", kPacked, "求解失败!如果不是中途退出，则程序已经证明当前局面无解。", MoveMode,
+       -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocumentBench t;
+    t.Solved(kThreeAbove);
+    t.RunCommand(ID_STEP_NEXT);
+    t.Start(c.picture);
+    t.RunCommand(ID_MOVE_MODE);
+    std::vector<std::string> seen;
+    t.host.on_message_box = [&t, &seen](const std::string& text) {
+      seen.push_back(text + " in mode " + std::to_string(t.doc.Mode) + " at step " +
+                     std::to_string(t.doc.StepIndex));
+    };
+    t.RunCommand(ID_SOLVE_OPTIMAL);
+    EXPECT_EQ(seen, std::vector<std::string>{std::string(c.text) + " in mode 1 at step 1"});
+    EXPECT_EQ(t.doc.Mode, c.mode_after);
+    EXPECT_EQ(t.doc.StepIndex, c.step_after);
   }
 }
 

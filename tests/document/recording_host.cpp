@@ -32,7 +32,10 @@ class FakeProgress : public SolveProgress {
 
 void RecordingHost::UpdateAllViews() { events.push_back("UpdateAllViews"); }
 
-void RecordingHost::MessageBox(const std::string& text) { events.push_back("MessageBox " + text); }
+void RecordingHost::MessageBox(const std::string& text) {
+  events.push_back("MessageBox " + text);
+  on_message_box(text);
+}
 
 void RecordingHost::DrawViewNow() { events.push_back("DrawViewNow " + draw_note()); }
 

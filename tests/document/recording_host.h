@@ -38,6 +38,8 @@ class RecordingHost : public DocumentHost {
 
   std::vector<std::string> events;
   ProgressBehaviour progress = ProgressBehaviour::kSilent;
+  // Called while a message box is up, before MessageBox returns, with its text.
+  std::function<void(const std::string&)> on_message_box = [](const std::string&) {};
   // What a DrawViewNow event records of the document at that moment.
   std::function<std::string()> draw_note = [] { return std::string(); };
 };

@@ -320,6 +320,9 @@ class BoardViewTest : public QObject {
         << MouseSteps{MoveTo(CellCentre(1, 1)), Down(Qt::LeftButton, CellCentre(1, 1)),
                       Up(Qt::LeftButton, QPoint(-5, 40))}
         << empty << kNoSelection << 1;
+    QTest::newRow("the middle button is no board button")
+        << Arrange([](Program& p) { Choose(p, 1, 1); }) << Click(Qt::MiddleButton, CellCentre(1, 1))
+        << empty << kNoSelection << 0;
 
     auto move_mode = [](Program& p) {
       p.SetLayout({".TT.", ".TT.", "a..."});
@@ -385,6 +388,16 @@ class BoardViewTest : public QObject {
     QCOMPARE(program.Document().CursorRow, 4);
     QCOMPARE(program.Document().PlacementValid, 1);
     QTRY_VERIFY(paints.count > 0);
+  }
+
+  void MovesOutsideTheViewWithAButtonHeldAreNotSeen() {
+    Program program;
+    QWidget& view = program.View();
+    Perform(view, {MoveTo(CellCentre(1, 1)), Down(Qt::LeftButton, CellCentre(1, 1))});
+    // Qt goes on reporting to the pressed widget, here at column 0 of the board's mapping.
+    QTest::mouseMove(&view, QPoint(-5, 40));
+    QCOMPARE(program.Document().CursorColumn, 1);
+    QCOMPARE(program.Document().CursorRow, 1);
   }
 
   void SecondPressOfADoubleClickSetsNoFlag() {
