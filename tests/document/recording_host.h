@@ -28,7 +28,7 @@ class RecordingHost : public DocumentHost {
   void UpdateAllViews() override;
   void MessageBox(const std::string& text) override;
   void DrawViewNow() override;
-  void Pause(int milliseconds) override;
+  bool Pause(int milliseconds) override;
   std::unique_ptr<SolveProgress> CreateSolveProgress() override;
 
   // How many events equal `event`.
@@ -38,6 +38,8 @@ class RecordingHost : public DocumentHost {
 
   std::vector<std::string> events;
   ProgressBehaviour progress = ProgressBehaviour::kSilent;
+  // The user asks to stop during this many-th pause from now (1 for the next one); 0 never.
+  int stop_at_pause = 0;
   // What a DrawViewNow event records of the document at that moment.
   std::function<std::string()> draw_note = [] { return std::string(); };
 };
