@@ -3,7 +3,6 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QAction>
 #include <QEventLoop>
-#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -36,14 +35,6 @@ void DescribeMenu(const QMenu& menu, const QString& indent, QStringList& lines) 
 }
 
 QAction& ActionOf(Program& program, int id) { return *program.Frame().Commands().Action(id); }
-
-void LoadSample(Program& program, const QString& name) {
-  QFile file(QStringLiteral(TRELLAN_SAMPLES_DIR "/") + name);
-  QVERIFY(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
-  std::string error;
-  QVERIFY(program.Document().Load(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error));
-}
 
 }  // namespace
 
@@ -411,7 +402,7 @@ class MainFrameTest : public QObject {
   // The dialog takes the keys itself, so no window manager is needed to hand them over.
   void EscCancelsTheSolveThroughTheFocusedProgressDialog() {
     Program program;
-    LoadSample(program, "classic.tln");
+    QVERIFY(LoadSample(program, "classic.tln"));
     ContinuousMove = 0;
     bool dialog_had_focus = false;
     bool cancelled = false;
@@ -444,7 +435,7 @@ class MainFrameTest : public QObject {
 
   void CancellingTheProgressDialogEndsTheSolveAsFailed() {
     Program program;
-    LoadSample(program, "classic.tln");
+    QVERIFY(LoadSample(program, "classic.tln"));
     ContinuousMove = 0;
     bool window_disabled_during_solve = false;
     bool cancelled = false;
@@ -474,7 +465,7 @@ class MainFrameTest : public QObject {
   // The desktop's close button still reaches a disabled window; a solve must not lose it.
   void MainWindowDoesNotCloseWhileASolveRuns() {
     Program program;
-    LoadSample(program, "classic.tln");
+    QVERIFY(LoadSample(program, "classic.tln"));
     ContinuousMove = 0;
     bool still_visible = false;
     QTimer closer;

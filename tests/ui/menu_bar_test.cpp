@@ -18,7 +18,8 @@
 namespace trellan::testing {
 namespace {
 
-const QStringList kTitles = {"游戏(&G)", "编辑(&E)", "移动(&M)", "求解(&S)", "查看(&V)", "帮助(&H)"};
+const QStringList kTitles = {"游戏(&G)", "编辑(&E)", "移动(&M)",
+                             "求解(&S)", "查看(&V)", "帮助(&H)"};
 
 // Title `index` in the frame's coordinates.
 QRect TitleInFrame(Program& program, int index) {
