@@ -36,10 +36,12 @@ class InputSwallower : public QObject {
         event->accept();
         return true;
       case QEvent::Close:
-        if (frame_ != nullptr && (watched == frame_ || watched == frame_->windowHandle())) {
-          close_requested_ = true;
-          Stop();
+        // Other windows (tool tips among them) close as usual.
+        if (frame_ == nullptr || (watched != frame_ && watched != frame_->windowHandle())) {
+          return false;
         }
+        close_requested_ = true;
+        Stop();
         event->ignore();
         return true;
       case QEvent::DragEnter:

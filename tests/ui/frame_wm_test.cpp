@@ -4,6 +4,7 @@
 // box, and Esc reaching the progress dialog of a solve.
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -108,6 +109,34 @@ class FrameWmTest : public QObject {
     }
   }
 
+  void AltAndALetterOpensTheMenuBelowItsTitleInsideTheWindow_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("Alt+G 游戏") << 0 << "alt+g";
+    QTest::newRow("Alt+V 查看, on the second row") << 4 << "alt+v";
+    QTest::newRow("Alt+H 帮助, on the second row") << 5 << "alt+h";
+  }
+  void AltAndALetterOpensTheMenuBelowItsTitleInsideTheWindow() {
+    QFETCH(int, index);
+    QFETCH(QString, keys);
+    Program program;
+    QTRY_COMPARE(QGuiApplication::focusWindow(), program.Frame().windowHandle());
+    MenuBar& bar = program.Frame().Menus();
+    probe_.PressKey(qPrintable(keys));
+    QMenu& menu = *bar.Menu(index);
+    QTRY_VERIFY(menu.isVisible());
+    QTest::qWait(100);
+    const QRect title(bar.mapToGlobal(bar.TitleRect(index).topLeft()), bar.TitleRect(index).size());
+    const QRect window(program.Frame().mapToGlobal(QPoint(0, 0)), program.Frame().size());
+    const QRect popup = menu.geometry();
+    QCOMPARE(popup.top(), title.bottom() + 1);
+    QVERIFY(popup.left() >= window.left() && popup.right() <= window.right());
+    QVERIFY(popup.left() <= title.right() && popup.right() >= title.left());
+    probe_.PressKey("Escape");
+    QTRY_VERIFY(!menu.isVisible());
+    QVERIFY(program.Frame().isVisible());
+  }
+
   void TheDemoAnswersThePingAndStopsOnEsc() {
     Program program;
     QVERIFY(SolveExample(program));
@@ -117,8 +146,15 @@ class FrameWmTest : public QObject {
     QElapsedTimer since_ping;
     bool answered = false;
     int step_at_esc = -1;
+    QElapsedTimer since_step;
+    int seen_step = -1;
     Ticker ticker([&] {
       const int step = program.Document().StepIndex;
+      if (step != seen_step) {
+        if (seen_step >= 0) qInfo("step %d held for %lld ms", seen_step, since_step.elapsed());
+        since_step.start();
+        seen_step = step;
+      }
       if (step >= 1 && !since_ping.isValid()) {
         probe_.SendPing(window, serial);
         since_ping.start();
