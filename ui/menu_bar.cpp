@@ -122,7 +122,7 @@ void MenuBar::Adopt(QMenu& menu) {
   for (QMenu* submenu : menu.findChildren<QMenu*>()) Adopt(*submenu);
 }
 
-void MenuBar::OpenMenu(int index) {
+void MenuBar::OpenMenu(int index, OpenedBy by) {
   if (index == open_) return;
   emit TitleHighlighted();
   const int previous = open_;
@@ -141,6 +141,13 @@ void MenuBar::OpenMenu(int index) {
   const int menu_width = menu.sizeHint().width();
   if (at.x() + menu_width > window_right) at.setX(std::max(window_left, window_right - menu_width));
   menu.popup(at);
+  if (by == OpenedBy::kKeyboard) {
+    const QList<QAction*> actions = menu.actions();
+    const auto first = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+      return !action->isSeparator() && action->isVisible();
+    });
+    if (first != actions.end()) menu.setActiveAction(*first);
+  }
 }
 
 void MenuBar::OnMenuHidden(int index) {
@@ -156,7 +163,7 @@ bool MenuBar::event(QEvent* event) {
     const int id = static_cast<QShortcutEvent*>(event)->shortcutId();
     for (int i = 0; i < Count(); ++i) {
       if (titles_[i].shortcut_id == id) {
-        OpenMenu(i);
+        OpenMenu(i, OpenedBy::kKeyboard);
         return true;
       }
     }
@@ -213,7 +220,7 @@ bool MenuBar::FilterPopupKey(QMenu& menu, const QKeyEvent& event) {
   if ((event.modifiers() & Qt::AltModifier) != 0) {
     const int index = MnemonicTitle(event.key());
     if (index < 0) return false;
-    OpenMenu(index);
+    OpenMenu(index, OpenedBy::kKeyboard);
     return true;
   }
   const bool is_title_menu = &menu == Menu(open_);
@@ -221,12 +228,12 @@ bool MenuBar::FilterPopupKey(QMenu& menu, const QKeyEvent& event) {
     case Qt::Key_Left:
       // In a submenu, Left goes back to its parent menu, as QMenu does.
       if (!is_title_menu) return false;
-      OpenMenu((open_ + count - 1) % count);
+      OpenMenu((open_ + count - 1) % count, OpenedBy::kKeyboard);
       return true;
     case Qt::Key_Right: {
       const QAction* active = menu.activeAction();
       if (active != nullptr && active->menu() != nullptr && active->isEnabled()) return false;
-      OpenMenu((open_ + 1) % count);
+      OpenMenu((open_ + 1) % count, OpenedBy::kKeyboard);
       return true;
     }
     default:

@@ -14,10 +14,11 @@ namespace trellan {
 // Every title stays visible: a title that does not fit in what is left of its row starts the
 // next row, so the bar's height depends on its width (heightForWidth). Each menu opens below its
 // own title, kept inside the window's width where it fits. Keys: Alt plus a title's mnemonic
-// opens that menu; while a menu is open, Left and Right move to the previous and next title in
-// order (wrapping round), and Alt plus another mnemonic moves to that title. The mouse: a click
-// on a title opens its menu or closes it again, and while a menu is open, pointing at another
-// title opens that one instead. Greyed items are highlighted too, so that their prompts show.
+// opens that menu with its first item highlighted; while a menu is open, Left and Right move to the
+// previous and next title in order (wrapping round), and Alt plus another mnemonic moves to that
+// title. The mouse: a click on a title opens its menu or closes it again, and while a menu is open,
+// pointing at another title opens that one instead. Greyed items are highlighted too, so that their
+// prompts show.
 class MenuBar : public QWidget {
   Q_OBJECT
 
@@ -35,8 +36,10 @@ class MenuBar : public QWidget {
   QRect TitleRect(int index) const;
   // The title whose menu is open, or -1.
   int OpenIndex() const { return open_; }
+  // How a menu is opened: from the keyboard its first item is highlighted at once.
+  enum class OpenedBy { kMouse, kKeyboard };
   // Opens the menu of title `index` below it, closing any other.
-  void OpenMenu(int index);
+  void OpenMenu(int index, OpenedBy by = OpenedBy::kMouse);
 
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;

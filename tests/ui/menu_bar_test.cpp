@@ -123,6 +123,12 @@ class MenuBarTest : public QObject {
     } else {
       QCOMPARE(popup.left(), 0);
     }
+    // Opened from the keyboard, the first item is highlighted and its prompt shows.
+    QAction* first = menu.actions().first();
+    QCOMPARE(menu.activeAction(), first);
+    const QString prompt =
+        first->statusTip().isEmpty() ? QStringLiteral("就绪") : first->statusTip();
+    QTRY_COMPARE(program.Frame().Status().Pane(0).text(), prompt);
     QTest::keyClick(&menu, Qt::Key_Escape);
     QTRY_VERIFY(!menu.isVisible());
     QCOMPARE(bar.OpenIndex(), -1);
