@@ -25,8 +25,8 @@ class MenuBar : public QWidget {
  public:
   explicit MenuBar(QWidget* parent);
 
-  // Adds a title at the end; the menu belongs to the bar. Submenus of it are found by the bar
-  // when they are added with QMenu::addMenu.
+  // Adds a title at the end; the menu belongs to the bar. Submenus added to it with
+  // QMenu::addMenu are handled like it (style, keys, pointer).
   QMenu* AddMenu(const QString& title);
 
   int Count() const { return static_cast<int>(titles_.size()); }

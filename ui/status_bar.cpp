@@ -3,7 +3,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
