@@ -55,7 +55,7 @@ class MenuBarTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void EverySixTitlesLieInsideTheBarInReadingOrder() {
+  void AllSixTitlesLieInsideTheBarInReadingOrder() {
     Program program;
     MenuBar& bar = program.Frame().Menus();
     QCOMPARE(bar.Count(), kTitles.size());
@@ -178,7 +178,17 @@ class MenuBarTest : public QObject {
     QCOMPARE(ShownMenu(bar), 1);
     QTest::keyClick(&edit, Qt::Key_Left);
     QCOMPARE(ShownMenu(bar), 0);
+    // Right on an item of the open submenu moves on to the next title, submenu and all.
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    QCOMPARE(ShownMenu(bar), 1);
+    edit.setActiveAction(add);
+    QTest::keyClick(&edit, Qt::Key_Right);
+    QTRY_VERIFY(add->menu()->isVisible());
+    QTest::keyClick(add->menu(), Qt::Key_Right);
+    QCOMPARE(ShownMenu(bar), 2);
+    QTRY_VERIFY(!add->menu()->isVisible());
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_COMPARE(ShownMenu(bar), -1);
   }
 
   void AClickOpensAMenuPointingSwitchesAndASecondClickCloses() {
