@@ -6,17 +6,20 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
 #include "document/command_ids.h"
+#include "tests/ui/shell_fakes.h"
 #include "tests/ui/ui_fixture.h"
 #include "tests/ui/x11_probe.h"
 #include "ui/menu_bar.h"
 #include "ui/progress_dialog.h"
 #include "ui/status_bar.h"
 #include "ui/tool_bar.h"
+#include "ui/trellan_app.h"
 
 namespace trellan::testing {
 namespace {
@@ -53,6 +56,21 @@ class FrameWmTest : public QObject {
     QVERIFY2(probe_.IsOpen(), "no X display");
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     qInfo("%s", probe_.HasWindowManager() ? "with a window manager" : "without a window manager");
+  }
+
+  // With no window manager to hand it over, the window must take the keyboard itself.
+  void TheStartedProgramHasTheKeyboard() {
+    const QTemporaryDir dir;
+    UseXdgTreeBelow(dir.path());
+    const BoardParametersGuard guard;
+    ScriptedDialogs dialogs;
+    CTrellanWinApp app(AppSettings{dir.filePath(QStringLiteral("config/trellan.ini")), &dialogs});
+    QVERIFY(app.InitInstance({QStringLiteral("trellan")}));
+    CMainFrame& frame = app.Template().Frame();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), frame.windowHandle());
+    // Ctrl+O reaches the frame and asks for a file.
+    probe_.PressKey("ctrl+o");
+    QTRY_COMPARE(dialogs.open_dialogs, 1);
   }
 
   void TheWindowKeepsItsSizeAndShowsTheWholeBoard() {
