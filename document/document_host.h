@@ -19,8 +19,9 @@ class DocumentHost {
   virtual void MessageBox(const std::string& text) = 0;
   // Draws the view from the document at once, without waiting for a paint cycle.
   virtual void DrawViewNow() = 0;
-  // Blocks for `milliseconds` without processing events.
-  virtual void Pause(int milliseconds) = 0;
+  // Holds the drawing for `milliseconds` while the user's input to the program is ignored.
+  // Returns false, possibly early, when the user has asked the demonstration to stop.
+  virtual bool Pause(int milliseconds) = 0;
   // The progress display for one solve; it lives until the solver returns.
   virtual std::unique_ptr<SolveProgress> CreateSolveProgress() = 0;
 };

@@ -359,7 +359,8 @@ void CTrellanWinDoc::OnAutoDemo() {
     Layout.CopyFrom(SolutionPath.Element(i));
     StepIndex = i;
     host_.DrawViewNow();
-    host_.Pause(AutoDemoInterval);
+    // A stopped demonstration stays at the step on show.
+    if (!host_.Pause(AutoDemoInterval)) break;
   }
   // As for a single step.
   ForgetCellFindings();

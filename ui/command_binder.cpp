@@ -19,6 +19,8 @@ CommandBinder::CommandBinder(CommandRouter& router, QWidget& window)
     auto* action = new QAction(QString::fromUtf8(text.menu_text), &window);
     action->setShortcut(QKeySequence(QString::fromUtf8(text.key), QKeySequence::PortableText));
     action->setShortcutContext(Qt::WindowShortcut);
+    // A menu item shows only the key text its menu text carries: Exit's Esc is not shown.
+    action->setShortcutVisibleInContextMenu(false);
     action->setStatusTip(QString::fromUtf8(text.prompt));
     action->setToolTip(QString::fromUtf8(text.tool_tip));
     // Shortcuts must work while the menus are closed, so the window owns them, not the menus.

@@ -2,12 +2,15 @@
 #include "ui/main_frame.h"
 
 #include <QCloseEvent>
-#include <QMenuBar>
+#include <QLayout>
+#include <QMenu>
+#include <algorithm>
 
 #include "document/command_ids.h"
 #include "ui/command_binder.h"
 #include "ui/command_router.h"
 #include "ui/command_texts.h"
+#include "ui/menu_bar.h"
 #include "ui/status_bar.h"
 #include "ui/tool_bar.h"
 #include "ui/trellan_win_view.h"
@@ -25,12 +28,15 @@ constexpr QSize kBoardSize(230, 290);
 }  // namespace
 
 CMainFrame::CMainFrame(CTrellanWinDoc& document, CommandRouter& router)
-    : view_(new CTrellanWinView(document, this)), commands_(new CommandBinder(router, *this)) {
+    : view_(new CTrellanWinView(document, this)),
+      commands_(new CommandBinder(router, *this)),
+      menu_bar_(new MenuBar(this)) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
   view_->setMinimumSize(kBoardSize);
   setCentralWidget(view_);
+  setMenuWidget(menu_bar_);
   CreateMenus();
   CreateBars(router);
   FitOuterSize();
@@ -41,7 +47,7 @@ void CMainFrame::CreateBars(CommandRouter& router) {
   addToolBar(Qt::TopToolBarArea, tool_bar_);
   status_bar_ = new StatusBar(*this);
   setStatusBar(status_bar_);
-  status_bar_->TrackMenus(*menuBar());
+  status_bar_->TrackMenus(*menu_bar_);
   auto show_or_hide = [](QWidget* bar) {
     return CommandHandler{[bar] { bar->setVisible(bar->isHidden()); },
                           [bar] {
@@ -55,8 +61,20 @@ void CMainFrame::CreateBars(CommandRouter& router) {
 void CMainFrame::FitOuterSize() {
   // The manager's frame is known only once the window is shown, and may arrive with a move.
   const QSize decoration = frameGeometry().size() - geometry().size();
-  const QSize client = (kOuterSize - decoration).expandedTo(minimumSizeHint());
+  // The layout's minimum leaves out the menu bar, whose height depends on the width it gets.
+  const QSize content = layout()->minimumSize();
+  const int width = std::max(kOuterSize.width() - decoration.width(), content.width());
+  const int height = std::max(kOuterSize.height() - decoration.height(),
+                              content.height() + menu_bar_->heightForWidth(width));
+  const QSize client(width, height);
   if (client != size() || minimumSize() != maximumSize()) setFixedSize(client);
+}
+
+bool CMainFrame::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  // A bar shown, hidden or docked elsewhere changes what the content needs.
+  if (event->type() == QEvent::LayoutRequest) FitOuterSize();
+  return handled;
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {
@@ -79,7 +97,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 QMenu* CMainFrame::AddMenu(QMenu* parent, const char* title, std::initializer_list<int> ids) {
   QMenu* menu = parent != nullptr ? parent->addMenu(QString::fromUtf8(title))
-                                  : menuBar()->addMenu(QString::fromUtf8(title));
+                                  : menu_bar_->AddMenu(QString::fromUtf8(title));
   for (const int id : ids) {
     if (id == kSeparator) {
       menu->addSeparator();

@@ -11,12 +11,15 @@ class CTrellanWinDoc;
 class CTrellanWinView;
 class CommandBinder;
 class CommandRouter;
+class MenuBar;
 class StatusBar;
 class ToolBar;
 
-// The frame's size is fixed at 250 x 400 pixels outside, as far as the window manager's frame
-// allows, and never smaller than the bars and the board's 230 x 290 pixels need. It can be
-// minimised, not maximised. ID_VIEW_TOOLBAR and ID_VIEW_STATUS_BAR show and hide the bars.
+// The frame's size is fixed at 250 x 400 pixels outside, the window manager's frame included.
+// Where the content does not fit (a second row of menu titles, a tall title bar), the height
+// grows by just what the menu rows, the toolbar, the board's 230 x 290 pixels and the status bar
+// need, so that the board is never clipped. It can be minimised, not maximised.
+// ID_VIEW_TOOLBAR and ID_VIEW_STATUS_BAR show and hide the bars.
 class CMainFrame : public QMainWindow {
   Q_OBJECT
 
@@ -29,10 +32,12 @@ class CMainFrame : public QMainWindow {
   CommandBinder& Commands() const { return *commands_; }
   // The 游戏 menu, which holds the recent-file entries.
   QMenu& GameMenu() const { return *game_menu_; }
+  MenuBar& Menus() const { return *menu_bar_; }
   ToolBar& Bar() const { return *tool_bar_; }
   StatusBar& Status() const { return *status_bar_; }
 
  protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   // A disabled frame (a solve is running) refuses to close, as it refuses every other input.
@@ -41,12 +46,14 @@ class CMainFrame : public QMainWindow {
  private:
   void CreateMenus();
   void CreateBars(CommandRouter& router);
-  // Sizes the client area so that the window with the manager's frame measures 250 x 400.
+  // Sizes the client area so that the window with the manager's frame measures 250 x 400, or
+  // is just tall enough for its content.
   void FitOuterSize();
   QMenu* AddMenu(QMenu* parent, const char* title, std::initializer_list<int> ids);
 
   CTrellanWinView* view_;
   CommandBinder* commands_;
+  MenuBar* menu_bar_;
   QMenu* game_menu_ = nullptr;
   ToolBar* tool_bar_ = nullptr;
   StatusBar* status_bar_ = nullptr;

@@ -79,6 +79,9 @@ void ProgressDialog::Open() {
     move(ClientOrigin(*owner_));
   }
   show();
+  // The keys come here, so Esc cancels also where no window manager hands the focus over.
+  raise();
+  activateWindow();
   cancel_button_->setFocus();
   open_ = true;
 }

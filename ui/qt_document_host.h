@@ -29,7 +29,10 @@ class QtDocumentHost : public DocumentHost {
   void UpdateAllViews() override;
   void MessageBox(const std::string& text) override;
   void DrawViewNow() override;
-  void Pause(int milliseconds) override;
+  // Runs the event loop for `milliseconds`, so the window keeps answering the window manager
+  // and repainting, while it swallows the user's input. Esc, or a request to close the main
+  // window, ends it early with false; the close is then carried out once the command returns.
+  bool Pause(int milliseconds) override;
   std::unique_ptr<SolveProgress> CreateSolveProgress() override;
 
  private:

@@ -2,15 +2,15 @@
 #include "ui/status_bar.h"
 
 #include <QAbstractEventDispatcher>
-#include <QApplication>
+#include <QAction>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QStatusTipEvent>
 #include <QTime>
 
 #include "ui/framework_texts.h"
+#include "ui/menu_bar.h"
 
 namespace trellan {
 
@@ -30,6 +30,7 @@ StatusBar::StatusBar(QMainWindow& frame) : QStatusBar(&frame) {
     pane->setMargin(0);
     if (i == 0) {
       pane->setFrameStyle(QFrame::NoFrame);
+      pane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
       addWidget(pane, 1);
     } else {
       pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -52,18 +53,16 @@ StatusBar::StatusBar(QMainWindow& frame) : QStatusBar(&frame) {
   Tick();
 }
 
-void StatusBar::TrackMenus(QMenuBar& bar) {
-  connect(&bar, &QMenuBar::hovered, this, [this] { OnMenuSelect(false); });
+void StatusBar::TrackMenus(MenuBar& bar) {
+  connect(&bar, &MenuBar::TitleHighlighted, this, [this] { OnMenuSelect(false); });
+  connect(&bar, &MenuBar::MenuLoopEnded, this, [this] { OnMenuSelect(true); });
   for (QMenu* menu : bar.findChildren<QMenu*>()) {
-    connect(menu, &QMenu::hovered, this, [this] { OnMenuSelect(false); });
-    connect(menu, &QMenu::aboutToShow, this, &StatusBar::OnInitMenuPopup);
-    connect(menu, &QMenu::aboutToHide, this, [this] {
-      // Moving from one menu to the next hides one popup before the other shows; the menu
-      // loop has ended only when no popup is left once events have settled.
-      QTimer::singleShot(0, this, [this] {
-        if (QApplication::activePopupWidget() == nullptr) OnMenuSelect(true);
-      });
+    // The menus are popups of their own, so an item's status tip never reaches the frame.
+    connect(menu, &QMenu::hovered, this, [this](QAction* action) {
+      ShowPrompt(action->statusTip());
+      OnMenuSelect(false);
     });
+    connect(menu, &QMenu::aboutToShow, this, &StatusBar::OnInitMenuPopup);
   }
 }
 

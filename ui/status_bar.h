@@ -10,11 +10,14 @@
 
 class QLabel;
 class QMainWindow;
-class QMenuBar;
 class QTime;
 
 namespace trellan {
 
+class MenuBar;
+
+// Pane 0 takes the width the other panes leave and cuts a long prompt off inside itself, so a
+// prompt never moves the indicators or the clock.
 class StatusBar : public QStatusBar {
   Q_OBJECT
 
@@ -26,8 +29,9 @@ class StatusBar : public QStatusBar {
   // and the indicators are refreshed.
   explicit StatusBar(QMainWindow& frame);
 
-  // Follows the menus of `bar` (and their submenus) to widen pane 0 while one is open.
-  void TrackMenus(QMenuBar& bar);
+  // Shows the prompts of the items of `bar`'s menus (and submenus), and widens pane 0 while a
+  // menu is open.
+  void TrackMenus(MenuBar& bar);
 
   // Pane 0 to 4.
   QLabel& Pane(int index) const { return *panes_.at(index); }

@@ -130,6 +130,8 @@ bool CTrellanWinApp::InitInstance(const QStringList& arguments) {
   CMainFrame& frame = template_.Frame();
   frame.Commands().UpdateActions();
   frame.show();
+  // Without a window manager nobody else gives the window the keyboard focus.
+  frame.activateWindow();
   registration.Register();
   frame.setAcceptDrops(true);
   return true;

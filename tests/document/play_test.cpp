@@ -298,15 +298,33 @@ TEST_F(Play, TheAutoDemoDrawsEachRemainingPositionAndPausesAfterEach) {
   struct Case {
     const char* name;
     int steps_forward;
+    // The pause during which the user asks to stop; 0 for none.
+    int stop_at_pause;
     std::vector<std::string> events;
+    int final_step;
   } cases[] = {
       {"from the start of three positions",
        0,
+       0,
        {"DrawViewNow step 0", "Pause 700", "DrawViewNow step 1", "Pause 700", "DrawViewNow step 2",
-        "Pause 700"}},
+        "Pause 700"},
+       2},
       {"from the middle",
        1,
-       {"DrawViewNow step 1", "Pause 700", "DrawViewNow step 2", "Pause 700"}},
+       0,
+       {"DrawViewNow step 1", "Pause 700", "DrawViewNow step 2", "Pause 700"},
+       2},
+      {"stopped while the middle position is held",
+       0,
+       2,
+       {"DrawViewNow step 0", "Pause 700", "DrawViewNow step 1", "Pause 700"},
+       1},
+      {"stopped while the first position is held", 0, 1, {"DrawViewNow step 0", "Pause 700"}, 0},
+      {"stopped while the last position is held",
+       1,
+       2,
+       {"DrawViewNow step 1", "Pause 700", "DrawViewNow step 2", "Pause 700"},
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -320,10 +338,12 @@ TEST_F(Play, TheAutoDemoDrawsEachRemainingPositionAndPausesAfterEach) {
     for (int i = 0; i < c.steps_forward; ++i) t.RunCommand(ID_STEP_NEXT);
     t.doc.SetModifiedFlag(false);
     t.host.events.clear();
+    t.host.stop_at_pause = c.stop_at_pause;
     t.RunCommand(ID_AUTO_DEMO);
     EXPECT_EQ(t.host.events, c.events);
-    EXPECT_EQ(t.doc.StepIndex, 2);
-    EXPECT_TRUE(t.LayoutIs(kAtGoal));
+    EXPECT_EQ(t.doc.StepIndex, c.final_step);
+    EXPECT_TRUE(t.doc.Layout.Equals(t.doc.SolutionPath.Element(c.final_step)));
+    EXPECT_EQ(t.doc.Mode, SolutionMode);
     EXPECT_TRUE(t.doc.IsModified());
   }
 }

@@ -39,8 +39,9 @@ void RecordingHost::MessageBox(const std::string& text) {
 
 void RecordingHost::DrawViewNow() { events.push_back("DrawViewNow " + draw_note()); }
 
-void RecordingHost::Pause(int milliseconds) {
+bool RecordingHost::Pause(int milliseconds) {
   events.push_back("Pause " + std::to_string(milliseconds));
+  return stop_at_pause == 0 || --stop_at_pause != 0;
 }
 
 std::unique_ptr<SolveProgress> RecordingHost::CreateSolveProgress() {

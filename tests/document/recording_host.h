@@ -28,7 +28,7 @@ class RecordingHost : public DocumentHost {
   void UpdateAllViews() override;
   void MessageBox(const std::string& text) override;
   void DrawViewNow() override;
-  void Pause(int milliseconds) override;
+  bool Pause(int milliseconds) override;
   std::unique_ptr<SolveProgress> CreateSolveProgress() override;
 
   // How many events equal `event`.
@@ -40,6 +40,8 @@ class RecordingHost : public DocumentHost {
   ProgressBehaviour progress = ProgressBehaviour::kSilent;
   // Called while a message box is up, before MessageBox returns, with its text.
   std::function<void(const std::string&)> on_message_box = [](const std::string&) {};
+  // The user asks to stop during this many-th pause from now (1 for the next one); 0 never.
+  int stop_at_pause = 0;
   // What a DrawViewNow event records of the document at that moment.
   std::function<std::string()> draw_note = [] { return std::string(); };
 };

@@ -14,7 +14,7 @@ class RecordingHost : public DocumentHost {
   void UpdateAllViews() override {}
   void MessageBox(const std::string&) override {}
   void DrawViewNow() override {}
-  void Pause(int) override {}
+  bool Pause(int) override { return true; }
   std::unique_ptr<SolveProgress> CreateSolveProgress() override {
     return std::make_unique<SilentProgress>();
   }

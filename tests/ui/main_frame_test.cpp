@@ -3,19 +3,19 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QAction>
 #include <QEventLoop>
-#include <QFile>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "document/command_ids.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/command_binder.h"
 #include "ui/message_box.h"
+#include "ui/menu_bar.h"
 #include "ui/progress_dialog.h"
 
 namespace trellan::testing {
@@ -37,14 +37,6 @@ void DescribeMenu(const QMenu& menu, const QString& indent, QStringList& lines) 
 
 QAction& ActionOf(Program& program, int id) { return *program.Frame().Commands().Action(id); }
 
-void LoadSample(Program& program, const QString& name) {
-  QFile file(QStringLiteral(TRELLAN_SAMPLES_DIR "/") + name);
-  QVERIFY(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
-  std::string error;
-  QVERIFY(program.Document().Load(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error));
-}
-
 }  // namespace
 
 class MainFrameTest : public QObject {
@@ -54,9 +46,10 @@ class MainFrameTest : public QObject {
   void MenuBarHoldsEveryMenuInOrder() {
     Program program;
     QStringList lines;
-    for (const QAction* popup : program.Frame().menuBar()->actions()) {
-      lines << popup->text();
-      DescribeMenu(*popup->menu(), "  ", lines);
+    const MenuBar& bar = program.Frame().Menus();
+    for (int i = 0; i < bar.Count(); ++i) {
+      lines << bar.Title(i);
+      DescribeMenu(*bar.Menu(i), "  ", lines);
     }
     const QStringList expected = {
         "游戏(&G)",
@@ -198,7 +191,7 @@ class MainFrameTest : public QObject {
     QVERIFY(target.isChecked());
     program.SetLayout({"TT..", "TT.."});
     program.Document().PendingWidth = program.Document().PendingHeight = 1;
-    QMenu* menu = program.Frame().menuBar()->actions()[3]->menu();
+    QMenu* menu = program.Frame().Menus().Menu(3);
     emit menu->aboutToShow();
     QVERIFY(solve.isEnabled());
     QVERIFY(!target.isEnabled());
@@ -357,8 +350,7 @@ class MainFrameTest : public QObject {
     QVERIFY(program.Document().Layout.IsGoal());
     QTest::keyClick(&program.Frame(), Qt::Key_PageUp);
     QCOMPARE(program.Document().StepIndex, last - 1);
-    // The demonstration processes no events, so every paint it makes is a direct one: one for
-    // each of the two positions still to show.
+    // Each of the two positions still to show is drawn at once, without waiting for a paint.
     QCoreApplication::processEvents();
     PaintCounter paints(program.View());
     QTest::keyClick(&program.Frame(), Qt::Key_F8);
@@ -366,9 +358,85 @@ class MainFrameTest : public QObject {
     QCOMPARE(program.Document().StepIndex, last);
   }
 
+  // The demonstration keeps the event loop running, so the window stays alive, yet the keys
+  // and the mouse do nothing but Esc, which stops it at the step on show.
+  void TheDemoIgnoresInputAndStopsOnEsc() {
+    Program program;
+    program.SetLayout({"....", "....", "....", ".TT.", "aTT."});
+    QTest::keyClick(&program.Frame(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(program.Document().Mode, SolutionMode);
+    QVERIFY(program.Document().SolutionPath.Count() >= 2);
+    program.Document().SetModifiedFlag(false);
+    QWindow* window = program.Frame().windowHandle();
+    bool ran_during_demo = false;
+    QTimer::singleShot(0, [&] {
+      ran_during_demo = true;
+      QTest::keyClick(window, Qt::Key_M);
+      QTest::keyClick(window, Qt::Key_I);
+      QTest::mouseClick(window, Qt::LeftButton, {},
+                        program.View().mapTo(&program.Frame(), CellCentre(1, 5)));
+      QTest::keyClick(window, Qt::Key_Escape);
+    });
+    QTest::keyClick(&program.Frame(), Qt::Key_F8);
+    QVERIFY(ran_during_demo);
+    QCOMPARE(program.Document().StepIndex, 0);
+    QVERIFY(program.Document().Layout.Equals(program.Document().SolutionPath.Element(0)));
+    QCOMPARE(program.Document().Mode, SolutionMode);
+    QVERIFY(program.Document().IsModified());
+    // Esc stopped the demonstration only; it did not exit.
+    QCoreApplication::processEvents();
+    QVERIFY(program.Frame().isVisible());
+  }
+
+  void TheCloseBoxStopsTheDemoThenClosesTheWindow() {
+    Program program;
+    program.SetLayout({"....", "....", "....", ".TT.", "aTT."});
+    QTest::keyClick(&program.Frame(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(program.Document().Mode, SolutionMode);
+    QTimer::singleShot(0, [&] { program.Frame().windowHandle()->close(); });
+    QTest::keyClick(&program.Frame(), Qt::Key_F8);
+    QCOMPARE(program.Document().StepIndex, 0);
+    QVERIFY(program.Frame().isVisible());
+    QTRY_VERIFY(!program.Frame().isVisible());
+  }
+
+  // The dialog takes the keys itself, so no window manager is needed to hand them over.
+  void EscCancelsTheSolveThroughTheFocusedProgressDialog() {
+    Program program;
+    QVERIFY(LoadSample(program, "classic.tln"));
+    ContinuousMove = 0;
+    bool dialog_had_focus = false;
+    bool cancelled = false;
+    // The activation arrives as an event of its own; a few reports are allowed for it.
+    int reports_left = 20;
+    QTimer canceller;
+    connect(&canceller, &QTimer::timeout, [&] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<ProgressDialog*>(window);
+        if (dialog == nullptr || !dialog->isVisible() || cancelled) continue;
+        dialog_had_focus = QGuiApplication::focusWindow() == dialog->windowHandle();
+        if (!dialog_had_focus && --reports_left > 0) continue;
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        // Without the focus the key went elsewhere; the solve is ended all the same.
+        if (!dialog_had_focus) QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+        cancelled = true;
+      }
+    });
+    canceller.start(0);
+    QTest::keyClick(&program.Frame(), Qt::Key_B, Qt::ControlModifier);
+    canceller.stop();
+    QVERIFY(cancelled);
+    QVERIFY(dialog_had_focus);
+    QCOMPARE(
+        program.Messages(),
+        QStringList{QString::fromUtf8("求解失败!如果不是中途退出，则程序已经证明当前局面无解。")});
+    QCOMPARE(program.Document().StepIndex, -1);
+    QTRY_COMPARE(QGuiApplication::focusWindow(), program.Frame().windowHandle());
+  }
+
   void CancellingTheProgressDialogEndsTheSolveAsFailed() {
     Program program;
-    LoadSample(program, "classic.tln");
+    QVERIFY(LoadSample(program, "classic.tln"));
     ContinuousMove = 0;
     bool window_disabled_during_solve = false;
     bool cancelled = false;
@@ -398,7 +466,7 @@ class MainFrameTest : public QObject {
   // The desktop's close button still reaches a disabled window; a solve must not lose it.
   void MainWindowDoesNotCloseWhileASolveRuns() {
     Program program;
-    LoadSample(program, "classic.tln");
+    QVERIFY(LoadSample(program, "classic.tln"));
     ContinuousMove = 0;
     bool still_visible = false;
     QTimer closer;

@@ -17,7 +17,7 @@ class CountingHost : public DocumentHost {
   void UpdateAllViews() override { ++repaints; }
   void MessageBox(const std::string&) override {}
   void DrawViewNow() override {}
-  void Pause(int) override {}
+  bool Pause(int) override { return true; }
   std::unique_ptr<SolveProgress> CreateSolveProgress() override {
     return std::make_unique<SilentProgress>();
   }

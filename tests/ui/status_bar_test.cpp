@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QTest>
 #include <QTime>
 
@@ -15,6 +14,7 @@
 #include "tests/ui/ui_fixture.h"
 #include "ui/command_binder.h"
 #include "ui/command_texts.h"
+#include "ui/menu_bar.h"
 
 namespace trellan::testing {
 
@@ -81,21 +81,20 @@ class StatusBarTest : public QObject {
   void AnOpenMenuShowsItsPromptsOverTheWholeWidth() {
     Program program;
     StatusBar& bar = program.Frame().Status();
-    QMenuBar& menu_bar = *program.Frame().menuBar();
+    MenuBar& menu_bar = program.Frame().Menus();
     const QList<int> widths = PaneWidths(bar);
     const QRect all_panes =
         bar.Pane(0).geometry().united(bar.Pane(StatusBar::kTimePaneIndex).geometry());
     QCOMPARE(bar.Pane(0).text(), QStringLiteral("就绪"));
 
     QMenu& game = program.Frame().GameMenu();
-    QTest::mouseMove(program.Frame().windowHandle(),
-                     menu_bar.actionGeometry(game.menuAction()).center() + menu_bar.pos());
-    QTest::mouseClick(program.Frame().windowHandle(), Qt::LeftButton, {},
-                      menu_bar.actionGeometry(game.menuAction()).center() + menu_bar.pos());
+    const QPoint title = menu_bar.mapTo(&program.Frame(), menu_bar.TitleRect(0).center());
+    QTest::mouseMove(program.Frame().windowHandle(), title);
+    QTest::mouseClick(program.Frame().windowHandle(), Qt::LeftButton, {}, title);
     QTRY_VERIFY(game.isVisible());
-    // The arrow key passes over the disabled items (this frame has no file commands yet).
+    // The arrow key stops at greyed items too (this frame has no file commands yet).
     QTest::keyClick(&game, Qt::Key_Down);
-    QTRY_COMPARE(bar.Pane(0).text(), QString::fromUtf8(FindCommandText(ID_APP_EXIT)->prompt));
+    QTRY_COMPARE(bar.Pane(0).text(), QString::fromUtf8(FindCommandText(ID_FILE_NEW)->prompt));
     QVERIFY(bar.IsPaneZeroWidened());
     for (int i = 1; i <= StatusBar::kTimePaneIndex; ++i) QVERIFY(bar.Pane(i).isHidden());
     QTRY_COMPARE(bar.Pane(0).geometry(), all_panes);

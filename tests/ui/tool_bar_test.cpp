@@ -106,9 +106,25 @@ class ToolBarTest : public QObject {
     QToolButton& button = ButtonOf(program, id);
     QCOMPARE(button.toolTip(), QString::fromUtf8(text.tool_tip));
 
+    // The indicators and the clock neither move nor leave the window for a long prompt.
+    StatusBar& status = program.Frame().Status();
+    auto indicator_rects = [&] {
+      QList<QRect> rects;
+      for (int i = 1; i <= StatusBar::kTimePaneIndex; ++i) {
+        const QLabel& pane = status.Pane(i);
+        rects << QRect(pane.mapTo(&program.Frame(), QPoint(0, 0)), pane.size());
+      }
+      return rects;
+    };
+    const QList<QRect> before = indicator_rects();
+
     QTest::mouseMove(program.Frame().windowHandle(),
                      button.mapTo(&program.Frame(), button.rect().center()));
-    QTRY_COMPARE(program.Frame().Status().Pane(0).text(), QString::fromUtf8(text.prompt));
+    QTRY_COMPARE(status.Pane(0).text(), QString::fromUtf8(text.prompt));
+    QCoreApplication::processEvents();
+    QCOMPARE(indicator_rects(), before);
+    for (const QRect& pane : before) QVERIFY(program.Frame().rect().contains(pane));
+    QVERIFY(status.Pane(0).geometry().right() < status.Pane(1).geometry().left());
     QTest::mouseMove(program.Frame().windowHandle(),
                      program.View().mapTo(&program.Frame(), CellCentre(2, 2)));
     QTRY_COMPARE(program.Frame().Status().Pane(0).text(), QStringLiteral("就绪"));

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include "document/command_ids.h"
 #include "tests/support/board_picture.h"
@@ -296,6 +297,22 @@ class TrellanAppTest : public QObject {
     leave();
     QCOMPARE(f_->dialogs.prompts.size(), 2);
     QVERIFY(!f_->Frame().isVisible());
+  }
+
+  void TheCloseBoxStopsADemonstrationThenAsksToSave() {
+    QVERIFY(f_->app.InitInstance({"trellan", Copy("example.tln", "example.tln")}));
+    QApplication::setActiveWindow(&f_->Frame());
+    QVERIFY(QTest::qWaitForWindowActive(&f_->Frame()));
+    QTest::keyClick(&f_->Frame(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(f_->Document().Mode, SolutionMode);
+    f_->dialogs.answers = {FileDialogs::Answer::kCancel};
+    QTimer::singleShot(0, [this] { f_->Frame().windowHandle()->close(); });
+    QTest::keyClick(&f_->Frame(), Qt::Key_F8);
+    QCOMPARE(f_->Document().StepIndex, 0);
+    QVERIFY(f_->dialogs.prompts.isEmpty());
+    // The demonstration changed the layout on show, so the close asks first; Cancel keeps it.
+    QTRY_COMPARE(f_->dialogs.prompts, QStringList({"Save changes to example.tln?"}));
+    QVERIFY(f_->Frame().isVisible());
   }
 
   void TheAboutCommandShowsTheAboutBox() {

@@ -2,6 +2,7 @@
 #include "tests/ui/ui_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include "ui/trellan_win_view.h"
@@ -12,6 +13,8 @@ Program::Program() {
   template_.Host().SetMessageSink(
       [this](QWidget*, const QString& text) { messages_.append(text); });
   Frame().show();
+  // Without a window manager on a real X server, only the window's own request takes the focus.
+  Frame().activateWindow();
   QApplication::setActiveWindow(&Frame());
   if (!QTest::qWaitForWindowActive(&Frame())) qFatal("the main window never became active");
   // The platform drops a move to where the pointer already is; starting every test from the
@@ -40,6 +43,14 @@ QStringList Picture(const CTrellanWinDoc& document) {
   if (document.HasTarget) mark(document.Layout.target, u'T');
   for (int i = 0; i < BlockCount; ++i) mark(document.Layout.blocks[i], QChar(u'a' + i));
   return rows;
+}
+
+bool LoadSample(Program& program, const QString& name) {
+  QFile file(QStringLiteral(TRELLAN_SAMPLES_DIR "/") + name);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = file.readAll();
+  std::string error;
+  return program.Document().Load(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error);
 }
 
 QPoint CellCentre(int column, int row) { return QPoint(50 * column - 6, 50 * row + 4); }

@@ -58,6 +58,9 @@ using Arrange = std::function<void(Program&)>;
 // '.' an empty cell.
 QStringList Picture(const CTrellanWinDoc& document);
 
+// Loads samples/`name` into the program's document; false when it cannot be read or loaded.
+bool LoadSample(Program& program, const QString& name);
+
 // The centre pixel of a board cell, for clicks.
 QPoint CellCentre(int column, int row);
 

@@ -1,0 +1,252 @@
+// Checks of the main window on a real X server, with or without a window manager (run by
+// scripts/check-frame): its outer size and the whole board in view, the status panes inside
+// the window, a demonstration that answers the manager's ping and stops on Esc or the close
+// box, and Esc reaching the progress dialog of a solve.
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include "document/command_ids.h"
+#include "tests/ui/shell_fakes.h"
+#include "tests/ui/ui_fixture.h"
+#include "tests/ui/x11_probe.h"
+#include "ui/menu_bar.h"
+#include "ui/progress_dialog.h"
+#include "ui/status_bar.h"
+#include "ui/tool_bar.h"
+#include "ui/trellan_app.h"
+
+namespace trellan::testing {
+namespace {
+
+constexpr QSize kOuterSize(250, 400);
+constexpr int kBoardHeight = 290;
+
+// Brings the program to a solved example: a solution of 23 positions at step 0.
+bool SolveExample(Program& program) {
+  if (!LoadSample(program, QStringLiteral("example.tln"))) return false;
+  QTest::keyClick(&program.Frame(), Qt::Key_F, Qt::ControlModifier);
+  return program.Document().Mode == SolutionMode && program.Document().SolutionPath.Count() > 10;
+}
+
+// Calls `step` every 10 ms while the program runs a command.
+class Ticker {
+ public:
+  explicit Ticker(std::function<void()> step) {
+    QObject::connect(&timer_, &QTimer::timeout, std::move(step));
+    timer_.start(10);
+  }
+
+ private:
+  QTimer timer_;
+};
+
+}  // namespace
+
+class FrameWmTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY2(probe_.IsOpen(), "no X display");
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    qInfo("%s", probe_.HasWindowManager() ? "with a window manager" : "without a window manager");
+  }
+
+  // With no window manager to hand it over, the window must take the keyboard itself.
+  void TheStartedProgramHasTheKeyboard() {
+    const QTemporaryDir dir;
+    UseXdgTreeBelow(dir.path());
+    const BoardParametersGuard guard;
+    ScriptedDialogs dialogs;
+    CTrellanWinApp app(AppSettings{dir.filePath(QStringLiteral("config/trellan.ini")), &dialogs});
+    QVERIFY(app.InitInstance({QStringLiteral("trellan")}));
+    CMainFrame& frame = app.Template().Frame();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), frame.windowHandle());
+    // Ctrl+O reaches the frame and asks for a file.
+    probe_.PressKey("ctrl+o");
+    QTRY_COMPARE(dialogs.open_dialogs, 1);
+  }
+
+  void TheWindowKeepsItsSizeAndShowsTheWholeBoard() {
+    Program program;
+    CMainFrame& frame = program.Frame();
+    const unsigned long window = frame.winId();
+    // A manager's frame arrives after the window is shown, and the window refits to it.
+    if (probe_.HasWindowManager()) {
+      QTRY_VERIFY(frame.frameGeometry().size() != frame.size());
+      const QStringList actions = probe_.AllowedActions(window);
+      QVERIFY2(actions.contains(QStringLiteral("_NET_WM_ACTION_CLOSE")),
+               qPrintable(actions.join(' ')));
+      for (const char* refused : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                                  "_NET_WM_ACTION_MAXIMIZE_VERT"}) {
+        QVERIFY2(!actions.contains(QString::fromLatin1(refused)), refused);
+      }
+    }
+    QTRY_COMPARE(probe_.OuterSize(window).width(), kOuterSize.width());
+    const QSize decoration = frame.frameGeometry().size() - frame.size();
+    const int needed = decoration.height() + frame.Menus().height() + frame.Bar().height() +
+                       kBoardHeight + frame.Status().height();
+    QTRY_COMPARE(probe_.OuterSize(window).height(), std::max(kOuterSize.height(), needed));
+    qInfo("outer %dx%d, decoration %dx%d, menu rows %d px, toolbar %d px, status bar %d px",
+          probe_.OuterSize(window).width(), probe_.OuterSize(window).height(), decoration.width(),
+          decoration.height(), frame.Menus().height(), frame.Bar().height(),
+          frame.Status().height());
+    QCOMPARE(frame.minimumSize(), frame.maximumSize());
+
+    // Every menu title, the toolbar, the board with its frame and exit, and the status bar are
+    // inside the window, one below the other.
+    const QRect client(QPoint(0, 0), frame.size());
+    MenuBar& menus = frame.Menus();
+    for (int i = 0; i < menus.Count(); ++i) {
+      QVERIFY(client.contains(menus.TitleRect(i).translated(menus.pos())));
+    }
+    QWidget& view = program.View();
+    QVERIFY(view.height() >= kBoardHeight);
+    QVERIFY(frame.Bar().geometry().bottom() < view.geometry().top());
+    QVERIFY(view.geometry().bottom() < frame.Status().geometry().top());
+    QCOMPARE(frame.Status().geometry().bottom(), client.bottom());
+    for (int i = 1; i <= StatusBar::kTimePaneIndex; ++i) {
+      QLabel& pane = frame.Status().Pane(i);
+      QVERIFY2(client.contains(QRect(pane.mapTo(&frame, QPoint(0, 0)), pane.size())),
+               qPrintable(QString::number(i)));
+    }
+    // What the X server shows: the bottom band of the board's frame is there, black, on both
+    // sides of the exit.
+    QTest::qWait(200);
+    const QImage shot = frame.screen()->grabWindow(window).toImage();
+    for (const QPoint at : {QPoint(15, 281), QPoint(200, 281), QPoint(10, 288), QPoint(228, 288)}) {
+      const QPoint in_frame = view.mapTo(&frame, at);
+      QVERIFY2(shot.rect().contains(in_frame), "the board's bottom lies outside the window");
+      QCOMPARE(QColor(shot.pixel(in_frame)), QColor(Qt::black));
+    }
+  }
+
+  void AltAndALetterOpensTheMenuBelowItsTitleInsideTheWindow_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("Alt+G 游戏") << 0 << "alt+g";
+    QTest::newRow("Alt+V 查看, on the second row") << 4 << "alt+v";
+    QTest::newRow("Alt+H 帮助, on the second row") << 5 << "alt+h";
+  }
+  void AltAndALetterOpensTheMenuBelowItsTitleInsideTheWindow() {
+    QFETCH(int, index);
+    QFETCH(QString, keys);
+    Program program;
+    QTRY_COMPARE(QGuiApplication::focusWindow(), program.Frame().windowHandle());
+    MenuBar& bar = program.Frame().Menus();
+    probe_.PressKey(qPrintable(keys));
+    QMenu& menu = *bar.Menu(index);
+    QTRY_VERIFY(menu.isVisible());
+    QTest::qWait(100);
+    const QRect title(bar.mapToGlobal(bar.TitleRect(index).topLeft()), bar.TitleRect(index).size());
+    const QRect window(program.Frame().mapToGlobal(QPoint(0, 0)), program.Frame().size());
+    const QRect popup = menu.geometry();
+    QCOMPARE(popup.top(), title.bottom() + 1);
+    QVERIFY(popup.left() >= window.left() && popup.right() <= window.right());
+    QVERIFY(popup.left() <= title.right() && popup.right() >= title.left());
+    probe_.PressKey("Escape");
+    QTRY_VERIFY(!menu.isVisible());
+    QVERIFY(program.Frame().isVisible());
+  }
+
+  void TheDemoAnswersThePingAndStopsOnEsc() {
+    Program program;
+    QVERIFY(SolveExample(program));
+    const int last = program.Document().SolutionPath.Count() - 1;
+    const unsigned long window = program.Frame().winId();
+    const unsigned long serial = 4242;
+    QElapsedTimer since_ping;
+    bool answered = false;
+    int step_at_esc = -1;
+    QElapsedTimer since_step;
+    int seen_step = -1;
+    Ticker ticker([&] {
+      const int step = program.Document().StepIndex;
+      if (step != seen_step) {
+        if (seen_step >= 0) qInfo("step %d held for %lld ms", seen_step, since_step.elapsed());
+        since_step.start();
+        seen_step = step;
+      }
+      if (step >= 1 && !since_ping.isValid()) {
+        probe_.SendPing(window, serial);
+        since_ping.start();
+      } else if (since_ping.isValid() && step_at_esc < 0 && probe_.PingAnswered(serial)) {
+        answered = true;
+        qInfo("ping answered after %lld ms during the demonstration", since_ping.elapsed());
+        step_at_esc = step;
+        probe_.PressKey("Escape");
+      }
+    });
+    QTest::keyClick(&program.Frame(), Qt::Key_F8);
+    QVERIFY(answered);
+    // Esc ends the pause it falls into, or at the latest the next one.
+    QVERIFY(program.Document().StepIndex >= step_at_esc);
+    QVERIFY(program.Document().StepIndex <= step_at_esc + 1);
+    QVERIFY(program.Document().StepIndex < last);
+    QCoreApplication::processEvents();
+    QVERIFY(program.Frame().isVisible());
+  }
+
+  void TheCloseBoxStopsTheDemoAndThenClosesTheWindow() {
+    Program program;
+    QVERIFY(SolveExample(program));
+    const int last = program.Document().SolutionPath.Count() - 1;
+    bool asked = false;
+    Ticker ticker([&] {
+      if (!asked && program.Document().StepIndex >= 1) {
+        probe_.SendDeleteWindow(program.Frame().winId());
+        asked = true;
+      }
+    });
+    QTest::keyClick(&program.Frame(), Qt::Key_F8);
+    QVERIFY(asked);
+    QVERIFY(program.Document().StepIndex < last);
+    QTRY_VERIFY(!program.Frame().isVisible());
+  }
+
+  // A solve pumps events at its reports and polls for a cancel; here the test is the solver.
+  void EscReachesTheProgressDialogAndTheFrameGetsTheKeysBack() {
+    Program program;
+    QWindow* frame_window = program.Frame().windowHandle();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), frame_window);
+    ProgressDialog dialog(&program.Frame());
+    dialog.Open();
+    QElapsedTimer since_open;
+    since_open.start();
+    bool had_focus = false;
+    bool pressed = false;
+    bool cancelled = false;
+    while (!cancelled && since_open.elapsed() < 5000) {
+      QTest::qWait(10);
+      cancelled = dialog.PollCancel();
+      if (pressed) continue;
+      had_focus = QGuiApplication::focusWindow() == dialog.windowHandle();
+      // The focus comes with an event from the server; it is given a second to arrive.
+      if (!had_focus && since_open.elapsed() < 1000) continue;
+      probe_.PressKey("Escape");
+      pressed = true;
+    }
+    QVERIFY(had_focus);
+    QVERIFY(cancelled);
+    dialog.Close();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), frame_window);
+    // The frame's keys work again: M enters move mode.
+    program.SetLayout({"TT..", "TT.."});
+    probe_.PressKey("m");
+    QTRY_COMPARE(program.Document().Mode, MoveMode);
+  }
+
+ private:
+  XProbe probe_;
+};
+
+}  // namespace trellan::testing
+
+QTEST_MAIN(trellan::testing::FrameWmTest)
+#include "frame_wm_test.moc"
