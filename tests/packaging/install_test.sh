@@ -43,7 +43,7 @@ fi
 if command -v update-desktop-database >/dev/null; then
   has_line "$prefix/share/applications/mimeinfo.cache" "application/x-trellan=trellan.desktop;"
 fi
-for page in man6/trellan.6.gz man1/trellan-cli.1.gz; do
+for page in man6/trellan.6.gz man6/trellan-cli.6.gz; do
   gzip -t "$prefix/share/man/$page" 2>/dev/null || fail "no manual page $page"
 done
 
