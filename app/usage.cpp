@@ -14,8 +14,8 @@ constexpr std::string_view kUsage =
     "       trellan -unregister\n"
     "       trellan --help | --version\n"
     "\n"
-    "The sliding-block puzzle editor, player and solver; opens FILE, a .tln layout, or an empty\n"
-    "layout.\n"
+    "The sliding-block puzzle editor, player and solver. Opens FILE, a .tln layout, or else an\n"
+    "empty layout.\n"
     "\n"
     "  -p FILE       open FILE without showing the window, then end (there is nothing to print)\n"
     "  -pt FILE PRINTER DRIVER PORT\n"
@@ -25,8 +25,9 @@ constexpr std::string_view kUsage =
     "  --help        show this text\n"
     "  --version     show the version\n"
     "\n"
-    "Every other start registers the program for the current user again. It needs a display;\n"
-    "without one, run it on a virtual display: xvfb-run -a trellan [FILE]\n";
+    "A start that shows the window registers the program with the desktop for the current\n"
+    "user. The window needs a display; without one, run it on a virtual display:\n"
+    "xvfb-run -a trellan [FILE]\n";
 
 }  // namespace
 
