@@ -1,7 +1,7 @@
 # Install-time script: installs trellan.desktop with the absolute path of the installed program
 # in Exec and TryExec, as /usr/games is not on every desktop session's PATH. Set before it runs:
-# TRELLAN_ENTRY (the source entry), TRELLAN_ENTRY_STAGING (a folder to write it to first), and
-# TRELLAN_PROGRAM_DIR and TRELLAN_APPLICATIONS_DIR (relative to the prefix, or absolute).
+# TRELLAN_ENTRY (the source entry), and TRELLAN_PROGRAM_DIR and TRELLAN_APPLICATIONS_DIR
+# (relative to the prefix, or absolute).
 cmake_path(ABSOLUTE_PATH TRELLAN_PROGRAM_DIR BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}"
            OUTPUT_VARIABLE program_dir)
 cmake_path(ABSOLUTE_PATH TRELLAN_APPLICATIONS_DIR BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}"
@@ -22,6 +22,15 @@ string(REPLACE "\\" "\\\\" try_exec "${program}")
 file(READ "${TRELLAN_ENTRY}" entry)
 string(REPLACE "\nExec=trellan " "\nExec=${exec} " entry "${entry}")
 string(REPLACE "\nTryExec=trellan\n" "\nTryExec=${try_exec}\n" entry "${entry}")
-file(WRITE "${TRELLAN_ENTRY_STAGING}/trellan.desktop" "${entry}")
-file(INSTALL DESTINATION "${applications_dir}" TYPE FILE
-     FILES "${TRELLAN_ENTRY_STAGING}/trellan.desktop")
+# Written first to a folder of this install's own: the build folder may belong to another user
+# than the one installing (sudo).
+if(DEFINED ENV{TMPDIR})
+  set(temporary "$ENV{TMPDIR}")
+else()
+  set(temporary /tmp)
+endif()
+string(RANDOM LENGTH 12 suffix)
+set(staging "${temporary}/trellan-entry-${suffix}")
+file(WRITE "${staging}/trellan.desktop" "${entry}")
+file(INSTALL DESTINATION "${applications_dir}" TYPE FILE FILES "${staging}/trellan.desktop")
+file(REMOVE_RECURSE "${staging}")

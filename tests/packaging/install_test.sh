@@ -14,7 +14,10 @@ has_line() { grep -qxF -- "$2" "$1" 2>/dev/null || fail "$1 has no line '$2'"; }
 install_into() {
   local prefix=$1
   shift
-  if ! env "$@" cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+  # Named, the default component installs everything too, but keeps its list of files apart from
+  # build/install_manifest.txt, the list of a real install.
+  if ! env "$@" cmake --install "$build" --prefix "$prefix" --component Unspecified \
+    >"$work/install.log" 2>&1; then
     cat "$work/install.log"
     fail "cmake --install --prefix $prefix $*"
   fi
