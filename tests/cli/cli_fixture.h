@@ -26,10 +26,12 @@ class CliTest : public ::testing::Test {
  protected:
   testing::BoardParametersGuard guard_;
 
-  static CliRun Call(std::vector<std::string> args, const Terminal& terminal = {}) {
+  static CliRun Call(std::vector<std::string> args, const Terminal& terminal = {},
+                     const std::string& input = "") {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = RunCli(args, out, err, terminal);
+    std::istringstream in(input);
+    const int status = RunCli(args, in, out, err, terminal);
     return {status, out.str(), err.str()};
   }
 
