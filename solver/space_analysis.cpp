@@ -97,6 +97,16 @@ class SpaceSearch {
     return ProgressReporter::Due(expanded_) && reporter_.Report(QuickMessage(expanded_), expanded_);
   }
 
+  // Positions with the same free cells share their moves, which PositionCode works out once
+  // while they stay in its bounded store; a layout with many empty cells has far more sets of
+  // them than the store holds. Expanding a layer grouped by free cells works out each set's moves
+  // once per layer. The order matters to nothing else: a layer as a set does not depend on it.
+  static void GroupByFreeCells(Layer<Key>& layer) {
+    std::sort(layer.begin(), layer.end(), [](const Entry<Key>& a, const Entry<Key>& b) {
+      return a.free_cells < b.free_cells;
+    });
+  }
+
   // Takes the keys of `layer` out of `keys`.
   static void Forget(const Layer<Key>& layer, KeySet<Key>& keys) {
     for (const Entry<Key>& e : layer) keys.Erase(e.key);
@@ -133,6 +143,7 @@ class SpaceSearch {
         if (Expanded()) return false;
       }
       analysis.positions += static_cast<std::int64_t>(next.size());
+      GroupByFreeCells(next);
       // Expanding the next layer meets only it and its two neighbours.
       if (reversible_) Forget(older, seen_);
       older.swap(frontier);
@@ -169,6 +180,7 @@ class SpaceSearch {
 
     Layer<Key> older;
     Layer<Key> frontier = std::move(goals_);
+    GroupByFreeCells(frontier);
     Layer<Key> next;
     std::int64_t reached = static_cast<std::int64_t>(frontier.size());
     int distance = 0;
@@ -193,6 +205,7 @@ class SpaceSearch {
       if (next.empty()) break;
       ++distance;
       reached += static_cast<std::int64_t>(next.size());
+      GroupByFreeCells(next);
       if (reversible_) Forget(older, claimed);
       older.swap(frontier);
       frontier.swap(next);
