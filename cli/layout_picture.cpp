@@ -113,7 +113,8 @@ bool ReadRows(std::string_view text, Grid& grid, BoardParameters& parameters, st
   return true;
 }
 
-// One block found in the picture, with the first cell of it in reading order.
+// One block found in the picture, with the first cell of it in reading order. The grid has
+// room for at most 20 blocks, as many as a layout has slots.
 struct Found {
   Block rectangle;
   int row;
@@ -185,14 +186,6 @@ bool ReadBlocks(const Grid& grid, PictureLayout& picture, std::string& error) {
         return false;
       }
     }
-  }
-  if (blocks.size() > kMaxBlocks) {
-    std::sort(blocks.begin(), blocks.end(), [](const Found& a, const Found& b) {
-      return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
-    const Found& extra = blocks[kMaxBlocks];
-    error = At(extra.row, extra.column) + "more than 20 blocks besides the target";
-    return false;
   }
   Found target;
   picture.has_target = false;

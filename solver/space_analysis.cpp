@@ -102,9 +102,8 @@ class SpaceSearch {
   // them than the store holds. Expanding a layer grouped by free cells works out each set's moves
   // once per layer. The order matters to nothing else: a layer as a set does not depend on it.
   static void GroupByFreeCells(Layer<Key>& layer) {
-    std::sort(layer.begin(), layer.end(), [](const Entry<Key>& a, const Entry<Key>& b) {
-      return a.free_cells < b.free_cells;
-    });
+    std::sort(layer.begin(), layer.end(),
+              [](const Entry<Key>& a, const Entry<Key>& b) { return a.free_cells < b.free_cells; });
   }
 
   // Takes the keys of `layer` out of `keys`.
