@@ -2,6 +2,7 @@
 #include "cli/cli.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 
 #include "cli/commands.h"
@@ -141,7 +142,13 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
       err << "trellan-cli: " << file << ": interrupted\n";
       return kExitInterrupted;
     }
-    const int status = RunFile(*command, call, file, out, err, terminal);
+    int status = kExitUsage;
+    try {
+      status = RunFile(*command, call, file, out, err, terminal);
+    } catch (const std::exception& e) {
+      // A file that cannot be read, or a search that runs out of memory, fails alone.
+      err << "trellan-cli: " << file << ": " << e.what() << "\n";
+    }
     if (status == kExitInterrupted) return status;
     worst = std::max(worst, status);
   }

@@ -167,6 +167,15 @@ TEST_F(Cli, SeveralFilesGiveALineEachAndTheWorstStatus) {
   }
 }
 
+TEST_F(Cli, AFolderAmongTheFilesFailsAlone) {
+  const std::string folder = ::testing::TempDir();
+  const std::string example = Sample("example.tln");
+  const CliRun run = Call({"show", folder, example});
+  EXPECT_EQ(run.status, kExitUsage);
+  EXPECT_EQ(run.out.substr(0, example.size() + 2), example + ": ");
+  EXPECT_EQ(run.err.substr(0, folder.size() + 15), "trellan-cli: " + folder + ": ");
+}
+
 TEST_F(Cli, SeveralFilesInJsonGiveOneObjectPerLineWithTheFile) {
   const std::string quoted = WriteFile("say \"hi\".tln", {4, 5, 2, 5, 0, 4, 5, 2, 3});
   const std::string example = Sample("example.tln");
