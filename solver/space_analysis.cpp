@@ -29,10 +29,16 @@ namespace trellan {
 
 namespace {
 
+// Which piece the move that first reached an entry carried: the key bit of a block's new place,
+// or one of these two.
+constexpr std::uint8_t kTargetMoved = 254;
+constexpr std::uint8_t kNothingKnown = 255;
+
 template <typename Key>
 struct Entry {
   Key key;
   std::uint32_t free_cells;
+  std::uint8_t moved;
 };
 
 template <typename Key>
@@ -79,7 +85,8 @@ class SpaceSearch {
         code_(table),
         reporter_(reporter),
         continuous_(ContinuousMove != 0),
-        reversible_(table.Reversible()) {
+        reversible_(table.Reversible()),
+        slides_known_(continuous_ && reversible_) {
     if (!reversible_) {
       target_into_ = StepsInto(table.Targets());
       block_into_ = StepsInto(table.Blocks());
@@ -106,6 +113,28 @@ class SpaceSearch {
               [](const Entry<Key>& a, const Entry<Key>& b) { return a.free_cells < b.free_cells; });
   }
 
+  // Calls visit(successor entry, its target place) for the successors of `e` that may be new.
+  // Where slides can be taken back, the places that the piece moved last reaches from `e` are
+  // the places it reached from the parent of `e`: those successors are the parent's neighbours,
+  // in no layer after that of `e`, and are left out.
+  template <typename Visit>
+  void ForEachNewSuccessor(const Entry<Key>& e, Visit&& visit) {
+    const int bits = code_.BlockBits();
+    code_.ForEachSuccessor(
+        e.key, e.free_cells, continuous_, [&](Key s, int target, std::uint32_t free_cells) {
+          const Key changed = s ^ e.key;
+          const bool target_moved = (changed >> bits) != 0;
+          const bool again = target_moved ? e.moved == kTargetMoved
+                                          : e.moved < kTargetMoved && ((changed >> e.moved) & 1);
+          if (slides_known_ && again) return true;
+          // A block's new place is the changed bit that was set: a place no block covered.
+          const auto moved =
+              target_moved ? kTargetMoved : static_cast<std::uint8_t>(HighestBit(changed & e.key));
+          visit(Entry<Key>{s, free_cells, moved}, target);
+          return true;
+        });
+  }
+
   // Takes the keys of `layer` out of `keys`.
   static void Forget(const Layer<Key>& layer, KeySet<Key>& keys) {
     for (const Entry<Key>& e : layer) keys.Erase(e.key);
@@ -116,7 +145,7 @@ class SpaceSearch {
   bool Forward(const state& start, SpaceAnalysis& analysis) {
     const Key root = code_.Encode(start);
     Layer<Key> older;
-    Layer<Key> frontier{{root, code_.FreeCells(root)}};
+    Layer<Key> frontier{{root, code_.FreeCells(root), kNothingKnown}};
     Layer<Key> next;
     seen_.Reserve(1);
     seen_.Insert(root);
@@ -129,16 +158,14 @@ class SpaceSearch {
       next.clear();
       for (const Entry<Key>& e : frontier) {
         seen_.Reserve(MaxSuccessors());
-        code_.ForEachSuccessor(e.key, e.free_cells, continuous_,
-                               [&](Key s, int target, std::uint32_t free_cells) {
-                                 if (!seen_.Insert(s)) return true;
-                                 next.push_back({s, free_cells});
-                                 if (table_.GoalAt(target)) {
-                                   goals_.push_back(next.back());
-                                   if (analysis.moves < 0) analysis.moves = depth;
-                                 }
-                                 return true;
-                               });
+        ForEachNewSuccessor(e, [&](const Entry<Key>& s, int target) {
+          if (!seen_.Insert(s.key)) return;
+          next.push_back(s);
+          if (table_.GoalAt(target)) {
+            goals_.push_back(s);
+            if (analysis.moves < 0) analysis.moves = depth;
+          }
+        });
         if (Expanded()) return false;
       }
       analysis.positions += static_cast<std::int64_t>(next.size());
@@ -163,6 +190,8 @@ class SpaceSearch {
     // Undirected: a set of its own over three layers. Directed: seen_ holds every reachable
     // position, and a position is claimed by being taken out of it.
     KeySet<Key> claimed;
+    // The goals are where this search starts: how they were reached forward tells nothing.
+    for (Entry<Key>& e : goals_) e.moved = kNothingKnown;
     if (reversible_) {
       seen_ = KeySet<Key>();
       claimed.Reserve(goals_.size());
@@ -171,7 +200,6 @@ class SpaceSearch {
       Forget(goals_, seen_);
     }
     auto claim = [&](Key key) {
-      if (reversible_) return claimed.Insert(key);
       if (!seen_.Contains(key)) return false;
       seen_.Erase(key);
       return true;
@@ -186,18 +214,15 @@ class SpaceSearch {
     for (;;) {
       next.clear();
       for (const Entry<Key>& e : frontier) {
-        auto visit = [&](Key key, std::uint32_t free_cells) {
-          if (claim(key)) next.push_back({key, free_cells});
-        };
         if (reversible_) {
           claimed.Reserve(MaxSuccessors());
-          code_.ForEachSuccessor(e.key, e.free_cells, continuous_,
-                                 [&](Key s, int, std::uint32_t free_cells) {
-                                   visit(s, free_cells);
-                                   return true;
-                                 });
+          ForEachNewSuccessor(e, [&](const Entry<Key>& s, int) {
+            if (claimed.Insert(s.key)) next.push_back(s);
+          });
         } else {
-          ForEachPredecessor(e.key, e.free_cells, visit);
+          ForEachPredecessor(e.key, e.free_cells, [&](Key key, std::uint32_t free_cells) {
+            if (claim(key)) next.push_back({key, free_cells, kNothingKnown});
+          });
         }
         if (Expanded()) return false;
       }
@@ -249,6 +274,7 @@ class SpaceSearch {
   ProgressReporter& reporter_;
   const bool continuous_;
   const bool reversible_;
+  const bool slides_known_;
   std::vector<std::vector<int>> target_into_;
   std::vector<std::vector<int>> block_into_;
   KeySet<Key> seen_;

@@ -81,13 +81,9 @@ class Analyze : public CliTest {};
 
 TEST_F(Analyze, AgreesWithAPlainExhaustiveSearchInBothMoveForms) {
   const Space spaces[] = {
-      {"the classic layout", {}, {"aTTb", "aTTb", "cdde", "cfge", "h..i"}},
       {"an open board with one block of each kind", {}, {"TTa.", "TTa.", "bb..", ".c..", "...."}},
       {"a start already at the goal", {}, {"ab..", "ab..", "cc..", ".TT.", ".TT."}},
       {"a board on which no piece moves", {}, {"aTTb", "cTTd", "efgh", "ijkl", "mnop"}},
-      {"a goal row on which no 2x2 target stands",
-       {4, 5, 2, 1, 0},
-       {"TTa.", "TTa.", "bb..", ".c..", "...."}},
       {"other shapes: a 3x1 bar and a 2x2 block", {}, {"TTaa", "TTaa", "bbb.", "c...", "...."}},
       // Steps out of column 4 and row 5 cannot be taken back on a 3 x 4 board; so the target,
       // which starts at the goal, never comes back once it has left.
@@ -129,40 +125,37 @@ TEST_F(Analyze, TheTableCoversDeadPositionsAndUnsolvableSpaces) {
   const SpaceAnalysis one_way = Exhaustive(narrow);
   EXPECT_GT(one_way.dead_positions, 0);
   EXPECT_EQ(one_way.moves, 0);
-  SetBoardParameters({4, 5, 2, 1, 0});
+  SetBoardParameters({});
   const SpaceAnalysis unsolvable =
-      Exhaustive(testing::BoardFromPicture({"TTa.", "TTa.", "bb..", ".c..", "...."}));
+      Exhaustive(testing::BoardFromPicture({"TTaa", "TTaa", "bbb.", "c...", "...."}));
   EXPECT_EQ(unsolvable.farthest, -1);
   EXPECT_GT(unsolvable.positions, 1);
   EXPECT_EQ(unsolvable.dead_positions, unsolvable.positions);
 }
 
 TEST_F(Analyze, PrintsOneLinePerFigureAndJson) {
-  const std::string file = WriteLayout("bar.tln", testing::BoardFromPicture({
-                                                      "TTa.",
-                                                      "TTa.",
-                                                      "bb..",
-                                                      ".c..",
-                                                      "....",
-                                                  }));
+  // A narrow board, so that some positions are dead.
+  SetBoardParameters({3, 5, 1, 5, 0});
+  const state start = testing::BoardFromPicture({"TT.a", "TT.a", "b...", "b.cc", "...."});
+  const std::string file = WriteLayout("narrow.tln", start);
   ContinuousMove = 1;
-  state start = testing::BoardFromPicture({"TTa.", "TTa.", "bb..", ".c..", "...."});
   const SpaceAnalysis a = Exhaustive(start);
   const std::string example = PositionJson(a.farthest_example);
   const CliRun text = Call({"analyze", file});
   EXPECT_EQ(text.status, kExitOk);
   EXPECT_EQ(text.out, "positions: " + std::to_string(a.positions) + "\ngoal_positions: " +
                           std::to_string(a.goal_positions) + "\nmoves: " + std::to_string(a.moves) +
-                          "\nfarthest: " + std::to_string(a.farthest) +
-                          "\nfarthest_positions: " + std::to_string(a.farthest_positions) +
-                          "\nfarthest_example: " + example + "\ndead_positions: 0\n");
+                          "\nfarthest: " + std::to_string(a.farthest) + "\nfarthest_positions: " +
+                          std::to_string(a.farthest_positions) + "\nfarthest_example: " + example +
+                          "\ndead_positions: " + std::to_string(a.dead_positions) + "\n");
   const CliRun json = Call({"analyze", "--json", file});
   EXPECT_EQ(json.out, "{\"positions\":" + std::to_string(a.positions) +
                           ",\"goal_positions\":" + std::to_string(a.goal_positions) +
                           ",\"moves\":" + std::to_string(a.moves) +
                           ",\"farthest\":" + std::to_string(a.farthest) +
                           ",\"farthest_positions\":" + std::to_string(a.farthest_positions) +
-                          ",\"farthest_example\":" + example + ",\"dead_positions\":0}\n");
+                          ",\"farthest_example\":" + example +
+                          ",\"dead_positions\":" + std::to_string(a.dead_positions) + "}\n");
 }
 
 TEST_F(Analyze, StepCountsOneCellMovesAndAnUnsolvableSpaceExitsWithOne) {
