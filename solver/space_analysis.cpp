@@ -2,8 +2,11 @@
 // the shortest solution, then one backward from every goal position at once, whose layers are
 // the distances to a goal.
 //
-// Positions are the solvers' integer keys, each kept with its free cells, so that successors
-// come from the moves cached per set of free cells. Where every move can be undone (every step
+// Positions are the solvers' integer keys, each kept with its free cells. The moves of a
+// position are worked out for its own pieces from the places' step links, forward for
+// successors and backward for predecessors: a large space has more sets of free cells than
+// PositionCode's store of moves keeps, and each set would cost the moves of every place on the
+// grid. Where every move can be undone (every step
 // can be taken straight back) the graph of moves is undirected: the neighbours of a layer lie in
 // the layer before, the layer itself or the layer after, the predecessors of a position are its
 // successors, and every reachable position reaches a goal as soon as the start does. Both
@@ -16,7 +19,9 @@
 #include "solver/space_analysis.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -44,35 +49,50 @@ struct Entry {
 template <typename Key>
 using Layer = std::vector<Entry<Key>>;
 
-// For each place, the places of the same list from which one step leads to it.
-std::vector<std::vector<int>> StepsInto(const std::vector<Placement>& places) {
-  std::vector<std::vector<int>> into(places.size());
+// For each place of one list and each direction, the place that one step reaches (out) or the
+// place from which one step in that direction reaches it (in); -1 for none.
+using Links = std::vector<std::array<std::int8_t, 4>>;
+
+Links StepsOut(const std::vector<Placement>& places) {
+  Links out(places.size());
   for (std::size_t from = 0; from < places.size(); ++from) {
-    for (const std::int8_t to : places[from].next) {
-      if (to >= 0) into[static_cast<std::size_t>(to)].push_back(static_cast<int>(from));
-    }
+    std::copy(std::begin(places[from].next), std::end(places[from].next), out[from].begin());
   }
-  return into;
+  return out;
 }
 
-// Calls emit(p) for every place p other than `to` from which a piece reaches `to` in one move,
-// the cells `occupied` being taken by the other pieces: the slides of the move generator taken
-// backwards, each source once.
+Links StepsIn(const std::vector<Placement>& places) {
+  Links in(places.size(), {-1, -1, -1, -1});
+  for (std::size_t from = 0; from < places.size(); ++from) {
+    for (int d = kUp; d <= kLeft; ++d) {
+      const std::int8_t to = places[from].next[d];
+      if (to >= 0)
+        in[static_cast<std::size_t>(to)][static_cast<std::size_t>(d)] =
+            static_cast<std::int8_t>(from);
+    }
+  }
+  return in;
+}
+
+// Calls emit(p) once for every place p other than `from` that a piece at `from` reaches in one
+// move along `links`, the cells `occupied` being taken by the other pieces: the move generator's
+// slides (or steps, without `continuous`), in whatever order.
 template <typename Emit>
-void SourcesOf(const std::vector<Placement>& places, const std::vector<std::vector<int>>& into,
-               int to, std::uint32_t occupied, bool continuous, Emit&& emit) {
+void Reach(const std::vector<Placement>& places, const Links& links, int from,
+           std::uint32_t occupied, bool continuous, Emit&& emit) {
   int queue[kMaxBoardWidth * kMaxBoardHeight];
   int head = 0;
   int tail = 0;
-  queue[tail++] = to;
-  std::uint32_t visited = places[static_cast<std::size_t>(to)].mark;
+  queue[tail++] = from;
+  std::uint32_t visited = places[static_cast<std::size_t>(from)].mark;
   while (head < tail) {
-    for (const int from : into[static_cast<std::size_t>(queue[head++])]) {
-      const Placement& p = places[static_cast<std::size_t>(from)];
+    for (const std::int8_t to : links[static_cast<std::size_t>(queue[head++])]) {
+      if (to < 0) continue;
+      const Placement& p = places[static_cast<std::size_t>(to)];
       if ((p.cells & occupied) != 0 || (visited & p.mark) != 0) continue;
       visited |= p.mark;
-      if (continuous) queue[tail++] = from;
-      emit(from);
+      if (continuous) queue[tail++] = to;
+      emit(to);
     }
   }
 }
@@ -87,9 +107,11 @@ class SpaceSearch {
         continuous_(ContinuousMove != 0),
         reversible_(table.Reversible()),
         slides_known_(continuous_ && reversible_) {
+    target_out_ = StepsOut(table.Targets());
+    block_out_ = StepsOut(table.Blocks());
     if (!reversible_) {
-      target_into_ = StepsInto(table.Targets());
-      block_into_ = StepsInto(table.Blocks());
+      target_in_ = StepsIn(table.Targets());
+      block_in_ = StepsIn(table.Blocks());
     }
   }
 
@@ -104,35 +126,41 @@ class SpaceSearch {
     return ProgressReporter::Due(expanded_) && reporter_.Report(QuickMessage(expanded_), expanded_);
   }
 
-  // Positions with the same free cells share their moves, which PositionCode works out once
-  // while they stay in its bounded store; a layout with many empty cells has far more sets of
-  // them than the store holds. Expanding a layer grouped by free cells works out each set's moves
-  // once per layer. The order matters to nothing else: a layer as a set does not depend on it.
-  static void GroupByFreeCells(Layer<Key>& layer) {
-    std::sort(layer.begin(), layer.end(),
-              [](const Entry<Key>& a, const Entry<Key>& b) { return a.free_cells < b.free_cells; });
-  }
-
-  // Calls visit(successor entry, its target place) for the successors of `e` that may be new.
+  // Calls visit(neighbour entry, its target place) for every position one move away from `e`
+  // along the links given: successors along the steps out, predecessors along the steps in.
   // Where slides can be taken back, the places that the piece moved last reaches from `e` are
   // the places it reached from the parent of `e`: those successors are the parent's neighbours,
   // in no layer after that of `e`, and are left out.
   template <typename Visit>
-  void ForEachNewSuccessor(const Entry<Key>& e, Visit&& visit) {
+  void ForEachNeighbour(const Entry<Key>& e, const Links& target_links, const Links& block_links,
+                        Visit&& visit) {
     const int bits = code_.BlockBits();
-    code_.ForEachSuccessor(
-        e.key, e.free_cells, continuous_, [&](Key s, int target, std::uint32_t free_cells) {
-          const Key changed = s ^ e.key;
-          const bool target_moved = (changed >> bits) != 0;
-          const bool again = target_moved ? e.moved == kTargetMoved
-                                          : e.moved < kTargetMoved && ((changed >> e.moved) & 1);
-          if (slides_known_ && again) return true;
-          // A block's new place is the changed bit that was set: a place no block covered.
-          const auto moved =
-              target_moved ? kTargetMoved : static_cast<std::uint8_t>(HighestBit(changed & e.key));
-          visit(Entry<Key>{s, free_cells, moved}, target);
-          return true;
-        });
+    const int target = code_.TargetOf(e.key);
+    if (!slides_known_ || e.moved != kTargetMoved) {
+      const std::uint32_t cells = code_.TargetCells(target);
+      Reach(table_.Targets(), target_links, target, PlacementTable::kGrid & ~(e.free_cells | cells),
+            continuous_, [&](int to) {
+              visit(Entry<Key>{e.key ^ (static_cast<Key>(target ^ to) << bits),
+                               e.free_cells ^ cells ^ code_.TargetCells(to), kTargetMoved},
+                    to);
+            });
+    }
+    const Key block_mask = bits == 0 ? Key{0} : ~Key{0} >> (sizeof(Key) * 8 - bits);
+    Key covered = ~e.key & block_mask;
+    if (slides_known_ && e.moved < kTargetMoved) covered &= ~(Key{1} << e.moved);
+    while (covered != 0) {
+      const int bit = HighestBit(covered);
+      covered ^= Key{1} << bit;
+      const std::uint32_t cells = code_.BlockCells(bit);
+      Reach(table_.Blocks(), block_links, bits - 1 - bit,
+            PlacementTable::kGrid & ~(e.free_cells | cells), continuous_, [&](int to) {
+              const int to_bit = bits - 1 - to;
+              visit(Entry<Key>{e.key ^ (Key{1} << bit) ^ (Key{1} << to_bit),
+                               e.free_cells ^ cells ^ code_.BlockCells(to_bit),
+                               static_cast<std::uint8_t>(to_bit)},
+                    target);
+            });
+    }
   }
 
   // Takes the keys of `layer` out of `keys`.
@@ -158,7 +186,7 @@ class SpaceSearch {
       next.clear();
       for (const Entry<Key>& e : frontier) {
         seen_.Reserve(MaxSuccessors());
-        ForEachNewSuccessor(e, [&](const Entry<Key>& s, int target) {
+        ForEachNeighbour(e, target_out_, block_out_, [&](const Entry<Key>& s, int target) {
           if (!seen_.Insert(s.key)) return;
           next.push_back(s);
           if (table_.GoalAt(target)) {
@@ -169,7 +197,6 @@ class SpaceSearch {
         if (Expanded()) return false;
       }
       analysis.positions += static_cast<std::int64_t>(next.size());
-      GroupByFreeCells(next);
       // Expanding the next layer meets only it and its two neighbours.
       if (reversible_) Forget(older, seen_);
       older.swap(frontier);
@@ -207,7 +234,6 @@ class SpaceSearch {
 
     Layer<Key> older;
     Layer<Key> frontier = std::move(goals_);
-    GroupByFreeCells(frontier);
     Layer<Key> next;
     std::int64_t reached = static_cast<std::int64_t>(frontier.size());
     int distance = 0;
@@ -216,12 +242,12 @@ class SpaceSearch {
       for (const Entry<Key>& e : frontier) {
         if (reversible_) {
           claimed.Reserve(MaxSuccessors());
-          ForEachNewSuccessor(e, [&](const Entry<Key>& s, int) {
+          ForEachNeighbour(e, target_out_, block_out_, [&](const Entry<Key>& s, int) {
             if (claimed.Insert(s.key)) next.push_back(s);
           });
         } else {
-          ForEachPredecessor(e.key, e.free_cells, [&](Key key, std::uint32_t free_cells) {
-            if (claim(key)) next.push_back({key, free_cells, kNothingKnown});
+          ForEachNeighbour(e, target_in_, block_in_, [&](const Entry<Key>& s, int) {
+            if (claim(s.key)) next.push_back(s);
           });
         }
         if (Expanded()) return false;
@@ -229,7 +255,6 @@ class SpaceSearch {
       if (next.empty()) break;
       ++distance;
       reached += static_cast<std::int64_t>(next.size());
-      GroupByFreeCells(next);
       if (reversible_) Forget(older, claimed);
       older.swap(frontier);
       frontier.swap(next);
@@ -243,40 +268,16 @@ class SpaceSearch {
     return true;
   }
 
-  // Calls visit(predecessor, its free cells) for every position from which one move leads to
-  // `key`, whose free cells are `free_cells`.
-  template <typename Visit>
-  void ForEachPredecessor(Key key, std::uint32_t free_cells, Visit&& visit) {
-    const int bits = code_.BlockBits();
-    const int target = code_.TargetOf(key);
-    const std::uint32_t target_cells = code_.TargetCells(target);
-    SourcesOf(table_.Targets(), target_into_, target,
-              PlacementTable::kGrid & ~(free_cells | target_cells), continuous_, [&](int from) {
-                visit(key ^ (static_cast<Key>(target ^ from) << bits),
-                      free_cells ^ target_cells ^ code_.TargetCells(from));
-              });
-    const Key block_mask = bits == 0 ? Key{0} : ~Key{0} >> (sizeof(Key) * 8 - bits);
-    for (Key covered = ~key & block_mask; covered != 0;) {
-      const int bit = HighestBit(covered);
-      covered ^= Key{1} << bit;
-      const std::uint32_t cells = code_.BlockCells(bit);
-      SourcesOf(table_.Blocks(), block_into_, bits - 1 - bit,
-                PlacementTable::kGrid & ~(free_cells | cells), continuous_, [&](int from) {
-                  const int from_bit = bits - 1 - from;
-                  visit(key ^ (Key{1} << bit) ^ (Key{1} << from_bit),
-                        free_cells ^ cells ^ code_.BlockCells(from_bit));
-                });
-    }
-  }
-
   const PlacementTable& table_;
   PositionCode<Key> code_;
   ProgressReporter& reporter_;
   const bool continuous_;
   const bool reversible_;
   const bool slides_known_;
-  std::vector<std::vector<int>> target_into_;
-  std::vector<std::vector<int>> block_into_;
+  Links target_out_;
+  Links block_out_;
+  Links target_in_;
+  Links block_in_;
   KeySet<Key> seen_;
   Layer<Key> goals_;
   int expanded_ = 0;
