@@ -5,17 +5,17 @@
 // Positions are the solvers' integer keys, each kept with its free cells. The moves of a
 // position are worked out for its own pieces from the places' step links, forward for
 // successors and backward for predecessors: a large space has more sets of free cells than
-// PositionCode's store of moves keeps, and each set would cost the moves of every place on the
-// grid. Where every move can be undone (every step
-// can be taken straight back) the graph of moves is undirected: the neighbours of a layer lie in
-// the layer before, the layer itself or the layer after, the predecessors of a position are its
-// successors, and every reachable position reaches a goal as soon as the start does. Both
-// searches then hold three layers, their key set only those three, and what stays for the
-// whole run is the list of goal positions: less than the optimal solver, which keeps every
-// layer. Where a move cannot always be undone (a board smaller than the grid), a successor may
-// lie in any older layer: the forward search keeps every key, and the backward search walks
-// predecessors and claims each position by taking it out of that set, so that what is left in
-// it at the end cannot reach a goal.
+// PositionCode's store of moves keeps, and each set would cost the moves of every place.
+//
+// Where every step can be taken straight back, the graph of moves is undirected: the neighbours
+// of a layer lie in the layer before, the layer itself or the layer after; the predecessors of a
+// position are its successors; and every reachable position reaches a goal as soon as the start
+// does. Both searches then hold three layers and a key set of those three only; what stays for
+// the whole run is the list of goal positions. The optimal solver keeps every layer, so this
+// holds less per position. Where a move cannot always be undone (a board smaller than the grid),
+// a successor may lie in any older layer: the forward search keeps every key, and the backward
+// search walks predecessors and claims each position by taking it out of that set, so that
+// what is left in it at the end cannot reach a goal.
 #include "solver/space_analysis.h"
 
 #include <algorithm>
