@@ -163,13 +163,7 @@ TEST_F(Analyze, StepCountsOneCellMovesAndAnUnsolvableSpaceExitsWithOne) {
   EXPECT_EQ(step.status, kExitOk);
   EXPECT_NE(step.out.find("\"moves\":116,"), std::string::npos) << step.out;
 
-  const std::string boxed = WriteLayout("boxed.tln", testing::BoardFromPicture({
-                                                         "aTTb",
-                                                         "cTTd",
-                                                         "efgh",
-                                                         "ijkl",
-                                                         "mnop",
-                                                     }));
+  const std::string boxed = WriteStuckLayout();
   const CliRun run = Call({"analyze", "--json", boxed});
   EXPECT_EQ(run.status, kExitUnsolved);
   EXPECT_NE(run.out.find("\"moves\":-1,\"farthest\":-1,\"farthest_positions\":0,"

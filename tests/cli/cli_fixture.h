@@ -48,6 +48,17 @@ class CliTest : public ::testing::Test {
     return WriteFile(name, WritePuzzleFile(layout, true));
   }
 
+  // A full board but for nothing: no piece can move, so there is no solution.
+  static std::string WriteStuckLayout() {
+    return WriteLayout("stuck.tln", testing::BoardFromPicture({
+                                        "aTTb",
+                                        "cTTd",
+                                        "efgh",
+                                        "ijkl",
+                                        "mnop",
+                                    }));
+  }
+
   static std::string Sample(const char* name) {
     return std::string(TRELLAN_SAMPLES_DIR "/") + name;
   }

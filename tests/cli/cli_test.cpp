@@ -111,13 +111,7 @@ TEST_F(Cli, ShowLettersEveryOtherRectangleOnItsOwn) {
 
 TEST_F(Cli, SeveralFilesGiveALineEachAndTheWorstStatus) {
   const std::string classic = Sample("classic.tln");
-  const std::string stuck = WriteLayout("stuck.tln", testing::BoardFromPicture({
-                                                         "aTTb",
-                                                         "cTTd",
-                                                         "efgh",
-                                                         "ijkl",
-                                                         "mnop",
-                                                     }));
+  const std::string stuck = WriteStuckLayout();
   const std::string short_file = WriteFile("short.tln", {4, 5, 2, 5, 1, 1, 2});
   struct Case {
     const char* name;
