@@ -164,8 +164,12 @@ TEST_F(Analyze, StepCountsOneCellMovesAndAnUnsolvableSpaceExitsWithOne) {
   EXPECT_NE(step.out.find("\"moves\":116,"), std::string::npos) << step.out;
 
   const std::string boxed = WriteStuckLayout();
-  const CliRun run = Call({"analyze", "--json", boxed});
+  const std::string saved = (std::filesystem::path(::testing::TempDir()) / "none.tln").string();
+  std::filesystem::remove(saved);
+  const CliRun run = Call({"analyze", "--json", "--save-farthest", saved, boxed});
   EXPECT_EQ(run.status, kExitUnsolved);
+  EXPECT_EQ(run.err, "trellan-cli: " + saved + ": not written: no position reaches a goal\n");
+  EXPECT_FALSE(std::filesystem::exists(saved));
   EXPECT_NE(run.out.find("\"moves\":-1,\"farthest\":-1,\"farthest_positions\":0,"
                          "\"farthest_example\":null,"),
             std::string::npos)

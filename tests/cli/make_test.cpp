@@ -121,6 +121,11 @@ TEST_F(Make, AFileThatCannotBeReadOrWrittenIsAnErrorAndTheOldFileStays) {
   EXPECT_EQ(missing.status, kExitUsage);
   EXPECT_EQ(missing.err, "trellan-cli: /nonexistent/picture.txt: No such file or directory\n");
 
+  const std::string endless = WriteFile("endless.txt", std::vector<std::uint8_t>(1 << 17, '.'));
+  const CliRun long_picture = Call({"make", endless});
+  EXPECT_EQ(long_picture.status, kExitUsage);
+  EXPECT_EQ(long_picture.err, "trellan-cli: " + endless + ": longer than any picture of a board\n");
+
   const std::string kept = WriteFile("kept.tln", {4, 5, 2, 5, 0, 0, 0, 0, 0});
   const CliRun bad = Call({"make", "-o", kept}, {}, "TT\n");
   EXPECT_EQ(bad.status, kExitUsage);
