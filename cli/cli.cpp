@@ -31,6 +31,7 @@ struct Command {
   bool many_files;
   // Moves are made of a placed target and blocks; a layout without its target has none.
   bool needs_target;
+  // Runs on each loaded file; null for make, which reads a picture instead.
   int (*run)(const Invocation&, const LoadedPuzzle&, const FileReport&);
 };
 
