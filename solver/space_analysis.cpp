@@ -2,10 +2,12 @@
 // the shortest solution, then one backward from every goal position at once, whose layers are
 // the distances to a goal.
 //
-// Positions are the solvers' integer keys, each kept with its free cells. The moves of a
-// position are worked out for its own pieces from the places' step links, forward for
-// successors and backward for predecessors: a large space has more sets of free cells than
-// PositionCode's store of moves keeps, and each set would cost the moves of every place.
+// Positions are the solvers' integer keys, each kept with its free cells. With few empty cells
+// there are few sets of free cells, and successors come from PositionCode's moves worked out
+// once per set. With more, a large space has more sets than that store keeps, and each set
+// would cost the moves of every place on the grid: the moves of a position are then worked out
+// for its own pieces from the places' step links. Predecessors always are, along the links
+// taken backwards.
 //
 // Where every step can be taken straight back, the graph of moves is undirected: the neighbours
 // of a layer lie in the layer before, the layer itself or the layer after; the predecessors of a
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <iterator>
 #include <stdexcept>
@@ -126,6 +129,41 @@ class SpaceSearch {
     return ProgressReporter::Due(expanded_) && reporter_.Report(QuickMessage(expanded_), expanded_);
   }
 
+  // The most sets of free cells for which PositionCode's moves are used: its store keeps them
+  // all, and they are worked out in a small share of the search's time.
+  static constexpr std::int64_t kCachedSets = 2048;
+
+  // How many sets of `free` cells the grid has: the number of ways to choose them.
+  static std::int64_t FreeCellSets(int free) {
+    std::int64_t sets = 1;
+    for (int k = 1; k <= free; ++k) sets = sets * (kMaxBoardWidth * kMaxBoardHeight - free + k) / k;
+    return sets;
+  }
+
+  // Calls visit(successor entry, its target place) for the successors of `e` that may be new,
+  // as ForEachNeighbour does along the steps out.
+  template <typename Visit>
+  void ForEachSuccessor(const Entry<Key>& e, Visit&& visit) {
+    if (!cached_moves_) {
+      ForEachNeighbour(e, target_out_, block_out_, visit);
+      return;
+    }
+    const int bits = code_.BlockBits();
+    code_.ForEachSuccessor(
+        e.key, e.free_cells, continuous_, [&](Key s, int target, std::uint32_t free_cells) {
+          const Key changed = s ^ e.key;
+          const bool target_moved = (changed >> bits) != 0;
+          const bool again = target_moved ? e.moved == kTargetMoved
+                                          : e.moved < kTargetMoved && ((changed >> e.moved) & 1);
+          if (slides_known_ && again) return true;
+          // A block's new place is the changed bit that was set: a place no block covered.
+          const auto moved =
+              target_moved ? kTargetMoved : static_cast<std::uint8_t>(HighestBit(changed & e.key));
+          visit(Entry<Key>{s, free_cells, moved}, target);
+          return true;
+        });
+  }
+
   // Calls visit(neighbour entry, its target place) for every position one move away from `e`
   // along the links given: successors along the steps out, predecessors along the steps in.
   // Where slides can be taken back, the places that the piece moved last reaches from `e` are
@@ -172,6 +210,7 @@ class SpaceSearch {
   // goal positions into goals_; positions, goal_positions and moves.
   bool Forward(const state& start, SpaceAnalysis& analysis) {
     const Key root = code_.Encode(start);
+    cached_moves_ = FreeCellSets(std::popcount(code_.FreeCells(root))) <= kCachedSets;
     Layer<Key> older;
     Layer<Key> frontier{{root, code_.FreeCells(root), kNothingKnown}};
     Layer<Key> next;
@@ -186,7 +225,7 @@ class SpaceSearch {
       next.clear();
       for (const Entry<Key>& e : frontier) {
         seen_.Reserve(MaxSuccessors());
-        ForEachNeighbour(e, target_out_, block_out_, [&](const Entry<Key>& s, int target) {
+        ForEachSuccessor(e, [&](const Entry<Key>& s, int target) {
           if (!seen_.Insert(s.key)) return;
           next.push_back(s);
           if (table_.GoalAt(target)) {
@@ -242,7 +281,7 @@ class SpaceSearch {
       for (const Entry<Key>& e : frontier) {
         if (reversible_) {
           claimed.Reserve(MaxSuccessors());
-          ForEachNeighbour(e, target_out_, block_out_, [&](const Entry<Key>& s, int) {
+          ForEachSuccessor(e, [&](const Entry<Key>& s, int) {
             if (claimed.Insert(s.key)) next.push_back(s);
           });
         } else {
@@ -274,6 +313,9 @@ class SpaceSearch {
   const bool continuous_;
   const bool reversible_;
   const bool slides_known_;
+  // Successors from PositionCode's moves; set from the start, since moves keep the number of
+  // empty cells.
+  bool cached_moves_ = false;
   Links target_out_;
   Links block_out_;
   Links target_in_;

@@ -83,6 +83,9 @@ TEST_F(Analyze, AgreesWithAPlainExhaustiveSearchInBothMoveForms) {
   const Space spaces[] = {
       {"an open board with one block of each kind", {}, {"TTa.", "TTa.", "bb..", ".c..", "...."}},
       {"a start already at the goal", {}, {"ab..", "ab..", "cc..", ".TT.", ".TT."}},
+      // Two empty cells: few sets of free cells, whose moves are worked out once each.
+      {"singles around the target", {}, {"TTab", "TTcd", "efgh", "ijkl", "mn.."}},
+      {"singles on a narrow board", {3, 5, 1, 5, 0}, {"TTab", "TTcd", "efgh", "ijkl", "m..n"}},
       {"a board on which no piece moves", {}, {"aTTb", "cTTd", "efgh", "ijkl", "mnop"}},
       {"other shapes: a 3x1 bar and a 2x2 block", {}, {"TTaa", "TTaa", "bbb.", "c...", "...."}},
       // Steps out of column 4 and row 5 cannot be taken back on a 3 x 4 board; so the target,
