@@ -99,7 +99,7 @@ TEST_F(FileErrors, EveryCommandRefusesAHostileFileAtOnceWithItsReason) {
   for (const HostileFile& file : kHostileFiles) {
     SCOPED_TRACE(file.what);
     const std::string path = file.make(Folder());
-    for (const char* command : {"show", "moves", "solve"}) {
+    for (const char* command : {"show", "moves", "solve", "analyze"}) {
       SCOPED_TRACE(command);
       CliRun run{};
       {
@@ -112,6 +112,18 @@ TEST_F(FileErrors, EveryCommandRefusesAHostileFileAtOnceWithItsReason) {
       EXPECT_EQ(run.out, "");
       EXPECT_EQ(run.err, "trellan-cli: " + path + ": " + file.reason + "\n");
     }
+  }
+}
+
+TEST_F(FileErrors, MakeRefusesAPictureThatIsNoRegularFileAtOnce) {
+  const std::string pipe = (Folder() / "picture.txt").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    const CliRun run = Call({"make", path});
+    EXPECT_EQ(run.status, kExitUsage);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "trellan-cli: " + path + ": Not a regular file\n");
   }
 }
 
