@@ -92,6 +92,7 @@ class LayeredSearch {
     recent_.Insert(root);
     const bool solved = Search(path);
     stats.count = count_;
+    stats.examined = count_ + (solved ? 1 : 0);
     stats.stored = static_cast<std::int64_t>(stored_);
     for (const Layer<Key>& layer : layers_) stats.stored += static_cast<std::int64_t>(layer.size());
     return solved;

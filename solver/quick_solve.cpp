@@ -62,6 +62,7 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
     Key goal_key{};
     // A start at the goal is expanded too, so every successor is tested.
     auto visit = [&](Key successor, int target, std::uint32_t free) {
+      ++stats.examined;
       if (table.GoalAt(target)) {
         goal = true;
         goal_key = successor;
