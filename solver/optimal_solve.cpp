@@ -13,10 +13,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "solver/key_bits.h"
+#include "solver/key_set.h"
 #include "solver/position_code.h"
 #include "solver/search_run.h"
 
@@ -31,8 +32,9 @@ constexpr int kMovedShift = 24;
 constexpr std::uint32_t kTargetMoved = 254;
 constexpr std::uint32_t kNothingKnown = 255;
 
+// Packed: a layer holds most of what a search stores.
 template <typename Key>
-struct Entry {
+struct [[gnu::packed]] Entry {
   Key key;
   std::uint32_t info;
 };
@@ -159,7 +161,6 @@ class LayeredSearch {
       const Key key = expanded[entry].key;
       const std::uint32_t free = expanded[entry].info & kFreeMask;
       const std::uint32_t moved = expanded[entry].info >> kMovedShift;
-      const auto list = code_.MovesFor(free, continuous_);
       const int target = code_.TargetOf(key);
 
       // The target's moves come first and alone can reach the goal, so they are taken in
@@ -167,50 +168,54 @@ class LayeredSearch {
       // that the piece moved last reaches from an entry are the places it reached from the
       // parent: those successors lie in layer i - 2 or i - 1, so they are counted and never
       // looked up.
-      const int target_begin = list.starts[block_bits_ + target];
-      const int target_end = list.starts[block_bits_ + target + 1];
+      int examined = 0;
+      auto count = [&](int) {
+        ++examined;
+        return true;
+      };
       if (moved == kTargetMoved) {
-        if (advance(target_end - target_begin)) return Outcome::kCancelled;
+        code_.ForEachTargetMove(target, free, continuous_, count);
       } else {
         const std::uint32_t cells = code_.TargetCells(target) ^ free;
-        for (int m = target_begin; m != target_end; ++m) {
-          const int to = list.moves[m];
+        bool goal = false;
+        code_.ForEachTargetMove(target, free, continuous_, [&](int to) {
           const Key successor = key ^ (static_cast<Key>(target ^ to) << block_bits_);
           if ((goal_places_ >> to & 1) != 0) {
             goal_ = successor;
             goal_entry_ = entry;
-            return Outcome::kGoal;
+            goal = true;
+            return false;
           }
+          ++examined;
           // Written in any case, kept only when new: no branch on the outcome.
           out[stored_] = {successor, (cells ^ code_.TargetCells(to)) | target_mark_};
           stored_ += recent_.Insert(successor);
-          if (advance(1)) return Outcome::kCancelled;
-        }
+          return true;
+        });
+        // Reports count successors one by one up to the goal.
+        if (advance(examined)) return Outcome::kCancelled;
+        examined = 0;
+        if (goal) return Outcome::kGoal;
       }
 
       // Which successors of the blocks are stored first matters not: they share this entry as
       // parent. Only their number matters, for the reports.
-      const bool block_moved = moved < kTargetMoved;
-      const int skipped_place = block_moved ? block_bits_ - 1 - static_cast<int>(moved) : 0;
-      int examined = block_moved * (list.starts[skipped_place + 1] - list.starts[skipped_place]);
-      const Key skipped = block_moved ? Key{1} << moved : Key{0};
-      for (Key movable = ~key & list.block_places & ~skipped; movable != 0;) {
-        const int bit = HighestBit(movable);
-        const Key from = Key{1} << bit;
-        movable ^= from;
-        const int begin = list.starts[block_bits_ - 1 - bit];
-        const int end = list.starts[block_bits_ - bit];
-        examined += end - begin;
-        const Key left = key ^ from;
+      ForEachSetBit(code_.MovableBlocks(key, free), [&](int bit) {
+        if (static_cast<std::uint32_t>(bit) == moved) {
+          code_.ForEachBlockMove(bit, free, continuous_, count);
+          return;
+        }
+        const Key left = key ^ (Key{1} << bit);
         const std::uint32_t cells = code_.BlockCells(bit) ^ free;
-        for (int m = begin; m != end; ++m) {
-          const int to = list.moves[m];
+        code_.ForEachBlockMove(bit, free, continuous_, [&](int to) {
+          ++examined;
           const Key successor = left ^ (Key{1} << to);
           const std::uint32_t mark = slides_known_ ? static_cast<std::uint32_t>(to) : kNothingKnown;
           out[stored_] = {successor, (cells ^ code_.BlockCells(to)) | mark << kMovedShift};
           stored_ += recent_.Insert(successor);
-        }
-      }
+          return true;
+        });
+      });
       if (advance(examined)) return Outcome::kCancelled;
     }
     return Outcome::kExpanded;
@@ -287,13 +292,9 @@ bool OptimalSearch(const state& start, SolutionPath& path, ProgressReporter& rep
     return true;
   }
   const PlacementTable table(start);
-  if (PositionCode<std::uint64_t>::Fits(table)) {
-    return LayeredSearch<std::uint64_t>(table, reporter).Run(start, path, stats);
-  }
-  if (PositionCode<unsigned __int128>::Fits(table)) {
-    return LayeredSearch<unsigned __int128>(table, reporter).Run(start, path, stats);
-  }
-  throw std::invalid_argument("layout outside the solver's limits");
+  return WithKeyType(table, [&](auto key) {
+    return LayeredSearch<decltype(key)>(table, reporter).Run(start, path, stats);
+  });
 }
 
 }  // namespace

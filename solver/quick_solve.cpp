@@ -1,13 +1,14 @@
-// QuickSolve and its score: best-first search over position keys.
+// QuickSolve: best-first search over position keys.
 #include "solver/quick_solve.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <deque>
-#include <stdexcept>
 #include <vector>
 
+#include "solver/key_set.h"
 #include "solver/position_code.h"
+#include "solver/position_score.h"
 #include "solver/search_run.h"
 
 namespace trellan {
@@ -35,7 +36,8 @@ bool ExpandedLater(const OpenNode<Key>& a, const OpenNode<Key>& b) {
 template <typename Key>
 bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPath& path,
                      ProgressReporter& reporter, SolveStats& stats) {
-  PositionCode<Key> code(table);
+  const PositionCode<Key> code(table);
+  const MaskedScore scores(table);
   const bool continuous = ContinuousMove != 0;
   std::deque<Key> keys;
   std::deque<std::uint32_t> parents;
@@ -73,8 +75,8 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
       keys.push_back(successor);
       parents.push_back(n.node);
       const std::uint32_t target_cells = table.Targets()[static_cast<std::size_t>(target)].cells;
-      const int score = table.Score(target, PlacementTable::kGrid & ~(free | target_cells),
-                                    code.SingleCells(successor));
+      const int score = scores.Score(target, PlacementTable::kGrid & ~(free | target_cells),
+                                     code.SingleCells(successor));
       open.push_back({successor, score, index});
       std::push_heap(open.begin(), open.end(), ExpandedLater<Key>);
       ++stats.count;
@@ -97,37 +99,12 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
 bool QuickSearch(const state& start, SolutionPath& path, ProgressReporter& reporter,
                  SolveStats& stats) {
   const PlacementTable table(start);
-  if (PositionCode<std::uint64_t>::Fits(table)) {
-    return BestFirstSearch<std::uint64_t>(table, start, path, reporter, stats);
-  }
-  if (PositionCode<unsigned __int128>::Fits(table)) {
-    return BestFirstSearch<unsigned __int128>(table, start, path, reporter, stats);
-  }
-  throw std::invalid_argument("layout outside the solver's limits");
+  return WithKeyType(table, [&](auto key) {
+    return BestFirstSearch<decltype(key)>(table, start, path, reporter, stats);
+  });
 }
 
 }  // namespace
-
-int ScorePosition(const state& position) {
-  const Block& t = position.target;
-  int score = ROW_WEIGHT * t.bottom;
-  if (t.bottom == BoardHeight) score -= ROW_WEIGHT;
-  for (int d = kUp; d <= kLeft; ++d) {
-    Block moved;
-    if (!t.Step(d, moved)) continue;
-    int covered = 0;
-    for (int i = 0; i < BlockCount; ++i) {
-      const Block& b = position.blocks[i];
-      const int k = moved.Overlap(b);
-      if (k > 0) {
-        covered += k;
-        if (b.Width() * b.Height() == 1) score += SMALL_BLOCK_BONUS;
-      }
-    }
-    score += EDGE_BONUS[(t.bottom - t.top) + 1 - covered];
-  }
-  return score;
-}
 
 bool QuickSolve(state& start, SolutionPath& path, SolveProgress& progress, SolveStats* stats) {
   return RunSearch(start, path, progress, stats, QuickSearch);
