@@ -162,6 +162,7 @@ class LayeredSearch {
       const std::uint32_t free = expanded[entry].info & kFreeMask;
       const std::uint32_t moved = expanded[entry].info >> kMovedShift;
       const int target = code_.TargetOf(key);
+      const auto moves = code_.Resolve(free, continuous_);
 
       // The target's moves come first and alone can reach the goal, so they are taken in
       // order; the entry itself is never at the goal. When every move can be undone, the places
@@ -169,16 +170,12 @@ class LayeredSearch {
       // parent: those successors lie in layer i - 2 or i - 1, so they are counted and never
       // looked up.
       int examined = 0;
-      auto count = [&](int) {
-        ++examined;
-        return true;
-      };
       if (moved == kTargetMoved) {
-        code_.ForEachTargetMove(target, free, continuous_, count);
+        examined = code_.TargetMoveCount(moves, target);
       } else {
         const std::uint32_t cells = code_.TargetCells(target) ^ free;
         bool goal = false;
-        code_.ForEachTargetMove(target, free, continuous_, [&](int to) {
+        code_.ForEachTargetMove(moves, target, [&](int to) {
           const Key successor = key ^ (static_cast<Key>(target ^ to) << block_bits_);
           if ((goal_places_ >> to & 1) != 0) {
             goal_ = successor;
@@ -200,14 +197,14 @@ class LayeredSearch {
 
       // Which successors of the blocks are stored first matters not: they share this entry as
       // parent. Only their number matters, for the reports.
-      ForEachSetBit(code_.MovableBlocks(key, free), [&](int bit) {
+      ForEachSetBit(code_.MovableBlocks(key, moves), [&](int bit) {
         if (static_cast<std::uint32_t>(bit) == moved) {
-          code_.ForEachBlockMove(bit, free, continuous_, count);
+          examined += code_.BlockMoveCount(moves, bit);
           return;
         }
         const Key left = key ^ (Key{1} << bit);
         const std::uint32_t cells = code_.BlockCells(bit) ^ free;
-        code_.ForEachBlockMove(bit, free, continuous_, [&](int to) {
+        code_.ForEachBlockMove(moves, bit, [&](int to) {
           ++examined;
           const Key successor = left ^ (Key{1} << to);
           const std::uint32_t mark = slides_known_ ? static_cast<std::uint32_t>(to) : kNothingKnown;

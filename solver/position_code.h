@@ -106,28 +106,66 @@ class PositionCode {
   // Whether the block place with key bit `bit` is a 1x1 block's.
   bool SingleAt(int bit) const { return ((single_bits_ >> bit) & 1) != 0; }
 
-  // The key bits of the covered places of `key` whose block has a move when `free_cells` are
-  // free: those with a free cell one step away.
-  Key MovableBlocks(Key key, std::uint32_t free_cells) const {
+  // Where the pieces of positions with one set of free cells can move: a list of every move of
+  // every place, shared by the positions with those free cells, or else nothing, and the moves
+  // are worked out per piece. Valid until the next call of Resolve.
+  struct Moves {
+    std::uint32_t free_cells;
+    bool continuous;
+    // Per place (block ranks, then target place indices after them), where its moves start in
+    // `list`; null when there is no list.
+    const std::uint16_t* starts;
+    const std::uint8_t* list;
+    // With a list: the key bits of the block places that have a move.
+    Key block_places;
+  };
+  Moves Resolve(std::uint32_t free_cells, bool continuous) const {
+    if (!memo_.enabled) return {free_cells, continuous, nullptr, nullptr, Key{0}};
+    return memo_.Find(*this, free_cells, continuous);
+  }
+
+  // Calls emit(to) for every target place the target at place `from` reaches, in the order of
+  // state::GetBlockSlides (continuous) or of the directions (one cell). Stops, returning false,
+  // as soon as emit returns false.
+  template <typename Emit>
+  bool ForEachTargetMove(const Moves& moves, int from, Emit&& emit) const {
+    if (moves.starts != nullptr) return Listed(moves, block_bits_ + from, emit);
+    return Slides(table_.Targets(), from, moves.free_cells, moves.continuous, emit);
+  }
+  // The key bits of the covered places of `key` whose block may have a move: with a list,
+  // exactly those that have one; without, those with a free cell one step away.
+  Key MovableBlocks(Key key, const Moves& moves) const {
+    if (moves.starts != nullptr) return moves.block_places & Covered(key);
     Key near{0};
-    for (std::uint32_t cells = free_cells; cells != 0; cells &= cells - 1) {
+    for (std::uint32_t cells = moves.free_cells; cells != 0; cells &= cells - 1) {
       near |= beside_[std::countr_zero(cells)];
     }
     return near & Covered(key);
   }
 
-  // Calls emit(to) for every target place the target at place `from` reaches when
-  // `free_cells` are free, in the order of state::GetBlockSlides (continuous) or of the
-  // directions (one cell). Stops, returning false, as soon as emit returns false.
-  template <typename Emit>
-  bool ForEachTargetMove(int from, std::uint32_t free_cells, bool continuous, Emit&& emit) const {
-    return Slides(table_.Targets(), from, free_cells, continuous, emit);
+  // How many places the target at place `from` reaches.
+  int TargetMoveCount(const Moves& moves, int from) const {
+    if (moves.starts != nullptr)
+      return moves.starts[block_bits_ + from + 1] - moves.starts[block_bits_ + from];
+    int n = 0;
+    ForEachTargetMove(moves, from, [&](int) { return ++n; });
+    return n;
   }
   // The same for the block on key bit `bit`, calling emit with the key bit of each place.
   template <typename Emit>
-  bool ForEachBlockMove(int bit, std::uint32_t free_cells, bool continuous, Emit&& emit) const {
-    return Slides(table_.Blocks(), block_bits_ - 1 - bit, free_cells, continuous,
+  bool ForEachBlockMove(const Moves& moves, int bit, Emit&& emit) const {
+    const int rank = block_bits_ - 1 - bit;
+    if (moves.starts != nullptr) return Listed(moves, rank, emit);
+    return Slides(table_.Blocks(), rank, moves.free_cells, moves.continuous,
                   [&](int to) { return emit(block_bits_ - 1 - to); });
+  }
+
+  int BlockMoveCount(const Moves& moves, int bit) const {
+    const int rank = block_bits_ - 1 - bit;
+    if (moves.starts != nullptr) return moves.starts[rank + 1] - moves.starts[rank];
+    int n = 0;
+    ForEachBlockMove(moves, bit, [&](int) { return ++n; });
+    return n;
   }
 
   // Calls visit(successor, its target place, its free cells) for every position one move away
@@ -136,23 +174,124 @@ class PositionCode {
   // returning false, as soon as visit returns false.
   template <typename Visit>
   bool ForEachSuccessor(Key key, std::uint32_t free_cells, bool continuous, Visit&& visit) const {
+    const Moves moves = Resolve(free_cells, continuous);
     const int target = TargetOf(key);
     const std::uint32_t target_left = TargetCells(target) ^ free_cells;
-    const bool all = ForEachTargetMove(target, free_cells, continuous, [&](int to) {
+    const bool all = ForEachTargetMove(moves, target, [&](int to) {
       return visit(key ^ (static_cast<Key>(target ^ to) << block_bits_), to,
                    target_left ^ TargetCells(to));
     });
     if (!all) return false;
-    return ForEachSetBit(MovableBlocks(key, free_cells), [&](int bit) {
+    return ForEachSetBit(MovableBlocks(key, moves), [&](int bit) {
       const Key left = key ^ (Key{1} << bit);
       const std::uint32_t cells = BlockCells(bit) ^ free_cells;
-      return ForEachBlockMove(bit, free_cells, continuous, [&](int to) {
+      return ForEachBlockMove(moves, bit, [&](int to) {
         return visit(left ^ (Key{1} << to), target, cells ^ BlockCells(to));
       });
     });
   }
 
  private:
+  template <typename Emit>
+  static bool Listed(const Moves& moves, int place, Emit&& emit) {
+    for (int i = moves.starts[place]; i != moves.starts[place + 1]; ++i) {
+      if (!emit(static_cast<int>(moves.list[i]))) return false;
+    }
+    return true;
+  }
+
+  // Few sets of free cells recur in most searches (the classic layout has 190), so the moves
+  // of every place are worked out once per set and shared. Where sets seldom recur, working
+  // out every place costs more than the positions save: a new list is made only once there
+  // have been kUsesPerList lookups per list, and when the lists outgrow their bounds the memo
+  // is dropped for good and every position works out its own pieces' moves.
+  struct Memo {
+    struct Entry {
+      std::uint32_t free_cells = kNone;
+      std::uint32_t first_start = 0;
+      std::uint32_t first_move = 0;
+      Key block_places{};
+    };
+    static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+    static constexpr std::size_t kUsesPerList = 16;
+    static constexpr std::size_t kMoveLimit = 1 << 16;
+    static constexpr std::size_t kListLimit = 1 << 11;
+
+    bool enabled = true;
+    std::size_t lookups = 0;
+    std::size_t count = 0;
+    std::vector<Entry> entries = std::vector<Entry>(64);
+    std::vector<std::uint16_t> starts;
+    std::vector<std::uint8_t> moves;
+
+    // Fibonacci hashing: the top bits of the product pick the slot.
+    std::size_t Home(std::uint32_t free_cells) const {
+      return (free_cells * 0x9E3779B1u) >> (32 - std::countr_zero(entries.size()));
+    }
+
+    Moves Find(const PositionCode& code, std::uint32_t free_cells, bool continuous) {
+      ++lookups;
+      const std::size_t mask = entries.size() - 1;
+      std::size_t i = Home(free_cells);
+      for (; entries[i].free_cells != kNone; i = (i + 1) & mask) {
+        if (entries[i].free_cells == free_cells) return At(entries[i], free_cells, continuous);
+      }
+      return Add(code, free_cells, continuous, i);
+    }
+
+    // After a miss that ended at the empty slot `i`.
+    [[gnu::noinline]] Moves Add(const PositionCode& code, std::uint32_t free_cells, bool continuous,
+                                std::size_t i) {
+      if (lookups < kUsesPerList * (count + 1))
+        return {free_cells, continuous, nullptr, nullptr, Key{0}};
+      if (moves.size() > kMoveLimit || count + 1 > kListLimit) {
+        *this = Memo{};
+        enabled = false;
+        return {free_cells, continuous, nullptr, nullptr, Key{0}};
+      }
+      if (2 * (count + 1) > entries.size()) {
+        std::vector<Entry> old(2 * entries.size());
+        old.swap(entries);
+        for (const Entry& e : old) {
+          if (e.free_cells != kNone) entries[FreeSlot(e.free_cells)] = e;
+        }
+        i = FreeSlot(free_cells);
+      }
+      Entry& e = entries[i];
+      ++count;
+      e = {free_cells, static_cast<std::uint32_t>(starts.size()),
+           static_cast<std::uint32_t>(moves.size())};
+      const Moves direct{free_cells, continuous, nullptr, nullptr, Key{0}};
+      auto add = [&](int to) {
+        moves.push_back(static_cast<std::uint8_t>(to));
+        return true;
+      };
+      for (int bit = code.block_bits_ - 1; bit >= 0; --bit) {
+        starts.push_back(static_cast<std::uint16_t>(moves.size() - e.first_move));
+        const std::size_t before = moves.size();
+        if ((code.BlockCells(bit) & free_cells) == 0) code.ForEachBlockMove(direct, bit, add);
+        if (moves.size() != before) e.block_places |= Key{1} << bit;
+      }
+      for (int t = 0; t < static_cast<int>(code.target_cells_.size()); ++t) {
+        starts.push_back(static_cast<std::uint16_t>(moves.size() - e.first_move));
+        if ((code.TargetCells(t) & free_cells) == 0) code.ForEachTargetMove(direct, t, add);
+      }
+      starts.push_back(static_cast<std::uint16_t>(moves.size() - e.first_move));
+      return At(e, free_cells, continuous);
+    }
+
+    std::size_t FreeSlot(std::uint32_t free_cells) const {
+      std::size_t i = Home(free_cells);
+      while (entries[i].free_cells != kNone) i = (i + 1) & (entries.size() - 1);
+      return i;
+    }
+
+    Moves At(const Entry& e, std::uint32_t free_cells, bool continuous) const {
+      return {free_cells, continuous, starts.data() + e.first_start, moves.data() + e.first_move,
+              e.block_places};
+    }
+  };
+
   // The places one piece reaches from `start` with `free_cells` free: a queue of places,
   // directions up, right, down, left; a place is marked visited when first tried, whether or
   // not it is free. Without `continuous` only the start's neighbours count.
@@ -202,6 +341,7 @@ class PositionCode {
   // The cells of each block place by its key bit, and of each target place by its index.
   std::vector<std::uint32_t> block_cells_;
   std::vector<std::uint32_t> target_cells_;
+  mutable Memo memo_;
 };
 
 // Calls search(Key{}) with the narrower of the two key types that holds every position of
