@@ -120,6 +120,8 @@ class PositionCode {
     Key block_places;
   };
   Moves Resolve(std::uint32_t free_cells, bool continuous) const {
+    // The lists hold the moves of one move form.
+    if (memo_.continuous != continuous) memo_ = Memo{continuous};
     if (!memo_.enabled) return {free_cells, continuous, nullptr, nullptr, Key{0}};
     return memo_.Find(*this, free_cells, continuous);
   }
@@ -217,6 +219,7 @@ class PositionCode {
     static constexpr std::size_t kMoveLimit = 1 << 16;
     static constexpr std::size_t kListLimit = 1 << 11;
 
+    bool continuous = true;
     bool enabled = true;
     std::size_t lookups = 0;
     std::size_t count = 0;
@@ -245,8 +248,7 @@ class PositionCode {
       if (lookups < kUsesPerList * (count + 1))
         return {free_cells, continuous, nullptr, nullptr, Key{0}};
       if (moves.size() > kMoveLimit || count + 1 > kListLimit) {
-        *this = Memo{};
-        enabled = false;
+        *this = Memo{continuous, false};
         return {free_cells, continuous, nullptr, nullptr, Key{0}};
       }
       if (2 * (count + 1) > entries.size()) {
