@@ -59,15 +59,26 @@ inline const std::vector<TableLayout>& LayoutTable() {
              "h...",
          });
        }},
-      // A 1x3, a 3x1 and a 2x2 that is not the target.
+      // A 1x3, a 3x1 and a 2x2 that is not the target: 5,152 positions, no solution.
       {"three_long_and_square",
        [] {
          return Picture({
-             "TT.a",
-             "TT.v",
-             "qq.v",
-             "qq.v",
+             "TTv.",
+             "TTv.",
+             "a.v.",
              "hhhb",
+             "qq.c",
+         });
+       }},
+      // A 1x3 and a 2x2 that is not the target, solved in 16 sliding moves.
+      {"three_long_solvable",
+       [] {
+         return Picture({
+             "TTv.",
+             "TTv.",
+             "a.v.",
+             "bqq.",
+             "cqqd",
          });
        }},
       // Three columns: steps off column 3 are refused, and not every move can be undone.

@@ -9,7 +9,7 @@
 
 namespace trellan {
 
-// A set of keys: open addressing with linear probing, at most a quarter full: probes seldom go
+// A set of keys: open addressing with linear probing, at most half full: probes seldom go
 // past the first slot.
 template <typename Key>
 class KeySet {
@@ -31,9 +31,9 @@ class KeySet {
   }
   // Makes room for `more` insertions.
   void Reserve(std::size_t more) {
-    if (4 * (size_ + more) > slots_.size()) {
+    if (2 * (size_ + more) > slots_.size()) {
       std::size_t room = std::max<std::size_t>(64, slots_.size());
-      while (4 * (size_ + more) > room) room *= 2;
+      while (2 * (size_ + more) > room) room *= 2;
       Grow(room);
     }
   }

@@ -3,10 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
-#include "solver/key_set.h"
+#include "solver/node_store.h"
 #include "solver/position_code.h"
 #include "solver/position_score.h"
 #include "solver/search_run.h"
@@ -15,50 +14,60 @@ namespace trellan {
 
 namespace {
 
+// The open set: per score, a max-heap of keys. Among equal scores the greatest position comes
+// first, and ascending keys are ascending LessThan order, so the heaps' tops in the highest
+// score are the next node. Scores are small and never negative.
 template <typename Key>
-struct OpenNode {
-  Key key;
-  int score;
-  // Index of the node's entry in the node store.
-  std::uint32_t node;
+class OpenSet {
+ public:
+  bool Empty() const { return size_ == 0; }
+  void Push(Key key, int score) {
+    const auto s = static_cast<std::size_t>(score);
+    if (s >= buckets_.size()) buckets_.resize(s + 1);
+    std::vector<Key>& bucket = buckets_[s];
+    bucket.push_back(key);
+    std::push_heap(bucket.begin(), bucket.end());
+    top_ = std::max(top_, s);
+    ++size_;
+  }
+  // REQUIRES: not empty.
+  Key Pop() {
+    while (buckets_[top_].empty()) --top_;
+    std::vector<Key>& bucket = buckets_[top_];
+    std::pop_heap(bucket.begin(), bucket.end());
+    const Key key = bucket.back();
+    bucket.pop_back();
+    --size_;
+    return key;
+  }
+
+ private:
+  std::vector<std::vector<Key>> buckets_;
+  std::size_t top_ = 0;
+  std::size_t size_ = 0;
 };
 
-// Heap order: the node that comes first in node order (higher score, then greater position)
-// is the greatest.
-template <typename Key>
-bool ExpandedLater(const OpenNode<Key>& a, const OpenNode<Key>& b) {
-  if (a.score != b.score) return a.score < b.score;
-  return a.key < b.key;
-}
-
-// Every key has a node index as the position of its entry in two deques, which grow by chunks
-// and never move what they hold; the key set holds open and closed keys alike.
+// Every node is stored once, open and closed alike; a node's parent is its index.
 template <typename Key>
 bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPath& path,
                      ProgressReporter& reporter, SolveStats& stats) {
   const PositionCode<Key> code(table);
   const MaskedScore scores(table);
   const bool continuous = ContinuousMove != 0;
-  std::deque<Key> keys;
-  std::deque<std::uint32_t> parents;
-  std::vector<OpenNode<Key>> open;
-  KeySet<Key> seen;
+  NodeStore<Key> nodes;
+  OpenSet<Key> open;
   auto finish = [&](bool solved) {
-    stats.stored = static_cast<std::int64_t>(keys.size());
+    stats.stored = static_cast<std::int64_t>(nodes.Size());
     return solved;
   };
 
   const Key root = code.Encode(start);
-  keys.push_back(root);
-  parents.push_back(0);
-  seen.Reserve(1);
-  seen.Insert(root);
-  open.push_back({root, ScorePosition(start), 0});
+  nodes.Add(root, 0);
+  open.Push(root, ScorePosition(start));
 
-  while (!open.empty()) {
-    std::pop_heap(open.begin(), open.end(), ExpandedLater<Key>);
-    const OpenNode<Key> n = open.back();
-    open.pop_back();
+  while (!open.Empty()) {
+    const Key expanded = open.Pop();
+    const std::uint32_t parent = nodes.NodeOf(expanded);
 
     bool goal = false;
     Key goal_key{};
@@ -70,25 +79,20 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
         goal_key = successor;
         return false;
       }
-      if (!seen.Insert(successor)) return true;
-      const auto index = static_cast<std::uint32_t>(keys.size());
-      keys.push_back(successor);
-      parents.push_back(n.node);
-      const std::uint32_t target_cells = table.Targets()[static_cast<std::size_t>(target)].cells;
-      const int score = scores.Score(target, PlacementTable::kGrid & ~(free | target_cells),
-                                     code.SingleCells(successor));
-      open.push_back({successor, score, index});
-      std::push_heap(open.begin(), open.end(), ExpandedLater<Key>);
+      if (nodes.Add(successor, parent) == NodeStore<Key>::kNone) return true;
+      const int score =
+          scores.Score(target, PlacementTable::kGrid & ~(free | code.TargetCells(target)),
+                       code.SingleCells(successor));
+      open.Push(successor, score);
       ++stats.count;
       return !(ProgressReporter::Due(stats.count) &&
                reporter.Report(QuickMessage(stats.count), stats.count));
     };
-    seen.Reserve(MaxSuccessors());
-    if (code.ForEachSuccessor(n.key, code.FreeCells(n.key), continuous, visit)) continue;
+    if (code.ForEachSuccessor(expanded, code.FreeCells(expanded), continuous, visit)) continue;
     if (!goal) return finish(false);
     path.Append(code.Decode(goal_key));
-    for (std::uint32_t p = n.node;; p = parents[p]) {
-      path.InsertFront(code.Decode(keys[p]));
+    for (std::uint32_t p = parent;; p = nodes.ParentOf(p)) {
+      path.InsertFront(code.Decode(nodes.KeyOf(p)));
       if (p == 0) break;
     }
     return finish(true);
