@@ -29,6 +29,8 @@ class KeySet {
     slots_[gap] = kEmpty;
     --size_;
   }
+  // Whether `more` insertions fit without growing.
+  bool HasRoom(std::size_t more) const { return 2 * (size_ + more) <= slots_.size(); }
   // Makes room for `more` insertions.
   void Reserve(std::size_t more) {
     if (2 * (size_ + more) > slots_.size()) {

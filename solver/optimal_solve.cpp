@@ -42,33 +42,12 @@ struct [[gnu::packed]] Entry {
 template <typename Key>
 using Layer = std::vector<Entry<Key>>;
 
-// Puts `layer` into ascending key order: ascending LessThan order of its positions. A
-// least-significant-digit radix sort, one pass per byte in which keys differ, with the counts
-// of every byte taken in one reading: keys are distinct, and a comparison sort mispredicts
-// about every other comparison.
+// Puts `layer` into ascending key order: ascending LessThan order of its positions. In place:
+// it runs once per solve, on the layer that reaches the goal, while every layer is held.
 template <typename Key>
 void SortByKey(Layer<Key>& layer) {
-  constexpr int kBytes = sizeof(Key);
-  const std::size_t count = layer.size();
-  Key differing{0};
-  for (const Entry<Key>& e : layer) differing |= e.key ^ layer[0].key;
-  std::vector<std::array<std::uint32_t, 256>> place(kBytes);
-  for (const Entry<Key>& e : layer) {
-    for (int b = 0; b < kBytes; ++b) ++place[b][static_cast<std::uint8_t>(e.key >> (8 * b))];
-  }
-  Layer<Key> scratch(count);
-  Entry<Key>* from = layer.data();
-  Entry<Key>* to = scratch.data();
-  for (int b = 0; b < kBytes; ++b) {
-    if (static_cast<std::uint8_t>(differing >> (8 * b)) == 0) continue;
-    std::uint32_t sum = 0;
-    for (std::uint32_t& p : place[b]) sum += std::exchange(p, sum);
-    for (std::size_t k = 0; k < count; ++k) {
-      to[place[b][static_cast<std::uint8_t>(from[k].key >> (8 * b))]++] = from[k];
-    }
-    std::swap(from, to);
-  }
-  if (from != layer.data()) std::copy(from, from + count, layer.data());
+  std::sort(layer.begin(), layer.end(),
+            [](const Entry<Key>& a, const Entry<Key>& b) { return a.key < b.key; });
 }
 
 template <typename Key>
@@ -90,7 +69,7 @@ class LayeredSearch {
   bool Run(const state& start, SolutionPath& path, SolveStats& stats) {
     const Key root = code_.Encode(start);
     layers_.push_back({{root, code_.FreeCells(root) | kNothingKnown << kMovedShift}});
-    recent_.Reserve(1);
+    recent_.Reserve(MaxSuccessors());
     recent_.Insert(root);
     const bool solved = Search(path);
     stats.count = count_;
@@ -156,7 +135,7 @@ class LayeredSearch {
       if (fresh_.size() < stored_ + room) {
         fresh_.resize(std::max(2 * fresh_.size(), stored_ + room));
       }
-      recent_.Reserve(room);
+      if (!recent_.HasRoom(room)) RebuildRecent(i, room);
       Entry<Key>* const out = fresh_.data();
       const Key key = expanded[entry].key;
       const std::uint32_t free = expanded[entry].info & kFreeMask;
@@ -216,6 +195,21 @@ class LayeredSearch {
       if (advance(examined)) return Outcome::kCancelled;
     }
     return Outcome::kExpanded;
+  }
+
+  // Grows the key set by making it again from what it holds: layers i - 2 and i - 1 and what
+  // layer i has stored so far. The old table is gone before the new one is made, so growing
+  // never holds both.
+  void RebuildRecent(int i, std::size_t room) {
+    const int first = std::max(0, i - 2);
+    std::size_t size = stored_;
+    for (int j = first; j < i; ++j) size += layers_[static_cast<std::size_t>(j)].size();
+    recent_ = KeySet<Key>();
+    recent_.Reserve(size + room);
+    for (int j = first; j < i; ++j) {
+      for (const Entry<Key>& e : layers_[static_cast<std::size_t>(j)]) recent_.Insert(e.key);
+    }
+    for (std::size_t k = 0; k < stored_; ++k) recent_.Insert(fresh_[k].key);
   }
 
   // The path from the start to goal_, found in layer i from entry goal_entry_ of layer i - 1.

@@ -122,7 +122,9 @@ class PositionCode {
   Moves Resolve(std::uint32_t free_cells, bool continuous) const {
     // The lists hold the moves of one move form.
     if (memo_.continuous != continuous) memo_ = Memo{continuous};
-    if (!memo_.enabled) return {free_cells, continuous, nullptr, nullptr, Key{0}};
+    if (!memo_.enabled || std::popcount(free_cells) > Memo::kMaxFreeCells) {
+      return {free_cells, continuous, nullptr, nullptr, Key{0}};
+    }
     return memo_.Find(*this, free_cells, continuous);
   }
 
@@ -202,11 +204,12 @@ class PositionCode {
     return true;
   }
 
-  // Few sets of free cells recur in most searches (the classic layout has 190), so the moves
-  // of every place are worked out once per set and shared. Where sets seldom recur, working
-  // out every place costs more than the positions save: a new list is made only once there
-  // have been kUsesPerList lookups per list, and when the lists outgrow their bounds the memo
-  // is dropped for good and every position works out its own pieces' moves.
+  // With two free cells there are at most 190 sets of them (the classic layout meets all), so
+  // the moves of every place are worked out once per set and shared, which halves the cost of
+  // a successor. With more free cells sets recur too seldom to pay for lists of every place,
+  // and each position works out its own pieces' moves. A new list is made only once there have
+  // been kUsesPerList lookups per list, which bounds the lists' memory by the positions
+  // expanded, and when the lists outgrow their bounds the memo is dropped for good.
   struct Memo {
     struct Entry {
       std::uint32_t free_cells = kNone;
@@ -215,6 +218,7 @@ class PositionCode {
       Key block_places{};
     };
     static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+    static constexpr int kMaxFreeCells = 2;
     static constexpr std::size_t kUsesPerList = 16;
     static constexpr std::size_t kMoveLimit = 1 << 16;
     static constexpr std::size_t kListLimit = 1 << 11;
