@@ -1,7 +1,8 @@
 // Both solvers in both move forms on every layout of the table, against the plain renditions.
 //
 // Each row reports the fast solve's median time, the successors it examined and the time per
-// examined successor, the positions it stored and the peak bytes it held per stored position,
+// examined successor, the positions it stored and the peak bytes it held per stored position
+// (less the path it returned, which it holds after the solve),
 // and the ratio of the plain solve's median time to the fast one's. Plain and fast solves are
 // taken in turns, so that both see the same load of a shared machine.
 #include <benchmark/benchmark.h>
@@ -35,11 +36,11 @@ Run SolveOnce(const TableLayout& layout, Solver solver) {
   SilentProgress progress;
   Run run;
   testing::ResetPeak();
-  const std::size_t before = testing::HeldBytes();
   const auto begin = std::chrono::steady_clock::now();
   const bool solved = solver(start, path, progress, &run.stats);
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  run.peak_bytes = testing::PeakBytes() - before;
+  // The returned path is the result, not search storage.
+  run.peak_bytes = testing::PeakBytes() - testing::HeldBytes();
   run.moves = solved ? path.Count() - 1 : -1;
   benchmark::DoNotOptimize(path);
   return run;

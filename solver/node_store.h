@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -91,8 +91,26 @@ class NodeStore {
     }
   }
 
-  std::deque<Key> keys_;
-  std::deque<std::uint32_t> parents_;
+  // Grows by chunks and never moves what it holds; indexing is a shift and a mask.
+  template <typename T>
+  class Chunked {
+   public:
+    T operator[](std::size_t i) const { return chunks_[i >> kShift][i & (kChunk - 1)]; }
+    void push_back(T value) {
+      if ((size_ & (kChunk - 1)) == 0) chunks_.push_back(std::make_unique<T[]>(kChunk));
+      chunks_.back()[size_++ & (kChunk - 1)] = value;
+    }
+    std::size_t size() const { return size_; }
+
+   private:
+    static constexpr int kShift = 9;
+    static constexpr std::size_t kChunk = std::size_t{1} << kShift;
+    std::vector<std::unique_ptr<T[]>> chunks_;
+    std::size_t size_ = 0;
+  };
+
+  Chunked<Key> keys_;
+  Chunked<std::uint32_t> parents_;
   std::vector<std::uint32_t> slots_;
   int shift_ = 64;
 };

@@ -114,14 +114,14 @@ class PositionCode {
     bool continuous;
     // Per place (block ranks, then target place indices after them), where its moves start in
     // `list`; null when there is no list.
-    const std::uint16_t* starts;
+    const std::uint8_t* starts;
     const std::uint8_t* list;
     // With a list: the key bits of the block places that have a move.
     Key block_places;
   };
   Moves Resolve(std::uint32_t free_cells, bool continuous) const {
     // The lists hold the moves of one move form.
-    if (memo_.continuous != continuous) memo_ = Memo{continuous};
+    if (memo_.continuous != continuous) memo_ = Memo(continuous, true);
     if (!memo_.enabled || std::popcount(free_cells) > Memo::kMaxFreeCells) {
       return {free_cells, continuous, nullptr, nullptr, Key{0}};
     }
@@ -207,28 +207,35 @@ class PositionCode {
   // With two free cells there are at most 190 sets of them (the classic layout meets all), so
   // the moves of every place are worked out once per set and shared, which halves the cost of
   // a successor. With more free cells sets recur too seldom to pay for lists of every place,
-  // and each position works out its own pieces' moves. A new list is made only once there have
-  // been kUsesPerList lookups per list, which bounds the lists' memory by the positions
-  // expanded, and when the lists outgrow their bounds the memo is dropped for good.
+  // and each position works out its own pieces' moves. A set gets its list when it has been
+  // met kUsesBeforeList times, so sets met seldom cost no list; past its bounds the memo is
+  // dropped for good.
   struct Memo {
+    // A set of free cells met before: its list, or while it has none how often it was met.
     struct Entry {
       std::uint32_t free_cells = kNone;
-      std::uint32_t first_start = 0;
+      std::uint32_t first_start = kPending;
       std::uint32_t first_move = 0;
       Key block_places{};
     };
     static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+    static constexpr std::uint32_t kPending = ~std::uint32_t{0};
+    // With two free cells a piece reaches at most two other places (every place it reaches
+    // lies within its own cells and the free ones), so a list has at most two moves per place
+    // and its starts fit in a byte.
     static constexpr int kMaxFreeCells = 2;
-    static constexpr std::size_t kUsesPerList = 16;
+    // A list costs about as much as this many positions working out their own moves.
+    static constexpr std::uint32_t kUsesBeforeList = 16;
     static constexpr std::size_t kMoveLimit = 1 << 16;
-    static constexpr std::size_t kListLimit = 1 << 11;
+    static constexpr std::size_t kEntryLimit = 1 << 11;
 
-    bool continuous = true;
-    bool enabled = true;
-    std::size_t lookups = 0;
+    Memo(bool continuous_moves, bool on) : continuous(continuous_moves), enabled(on) {}
+
+    bool continuous;
+    bool enabled;
     std::size_t count = 0;
     std::vector<Entry> entries = std::vector<Entry>(64);
-    std::vector<std::uint16_t> starts;
+    std::vector<std::uint8_t> starts;
     std::vector<std::uint8_t> moves;
 
     // Fibonacci hashing: the top bits of the product pick the slot.
@@ -236,24 +243,23 @@ class PositionCode {
       return (free_cells * 0x9E3779B1u) >> (32 - std::countr_zero(entries.size()));
     }
 
-    Moves Find(const PositionCode& code, std::uint32_t free_cells, bool continuous) {
-      ++lookups;
+    Moves Find(const PositionCode& code, std::uint32_t free_cells, bool continuous_moves) {
       const std::size_t mask = entries.size() - 1;
       std::size_t i = Home(free_cells);
       for (; entries[i].free_cells != kNone; i = (i + 1) & mask) {
-        if (entries[i].free_cells == free_cells) return At(entries[i], free_cells, continuous);
+        if (entries[i].free_cells != free_cells) continue;
+        if (entries[i].first_start != kPending) return At(entries[i], continuous_moves);
+        return Met(code, entries[i], continuous_moves);
       }
-      return Add(code, free_cells, continuous, i);
+      return Add(free_cells, continuous_moves, i);
     }
 
-    // After a miss that ended at the empty slot `i`.
-    [[gnu::noinline]] Moves Add(const PositionCode& code, std::uint32_t free_cells, bool continuous,
-                                std::size_t i) {
-      if (lookups < kUsesPerList * (count + 1))
-        return {free_cells, continuous, nullptr, nullptr, Key{0}};
-      if (moves.size() > kMoveLimit || count + 1 > kListLimit) {
-        *this = Memo{continuous, false};
-        return {free_cells, continuous, nullptr, nullptr, Key{0}};
+    // A set not met before, whose probe ended at the empty slot `i`.
+    [[gnu::noinline]] Moves Add(std::uint32_t free_cells, bool continuous_moves, std::size_t i) {
+      const Moves direct{free_cells, continuous_moves, nullptr, nullptr, Key{0}};
+      if (count + 1 > kEntryLimit) {
+        *this = Memo(continuous_moves, false);
+        return direct;
       }
       if (2 * (count + 1) > entries.size()) {
         std::vector<Entry> old(2 * entries.size());
@@ -263,27 +269,37 @@ class PositionCode {
         }
         i = FreeSlot(free_cells);
       }
-      Entry& e = entries[i];
       ++count;
-      e = {free_cells, static_cast<std::uint32_t>(starts.size()),
-           static_cast<std::uint32_t>(moves.size())};
-      const Moves direct{free_cells, continuous, nullptr, nullptr, Key{0}};
+      entries[i] = {free_cells, kPending, 1};
+      return direct;
+    }
+
+    // A set met again: its list is made once it has been met often enough.
+    [[gnu::noinline]] Moves Met(const PositionCode& code, Entry& e, bool continuous_moves) {
+      const Moves direct{e.free_cells, continuous_moves, nullptr, nullptr, Key{0}};
+      if (++e.first_move < kUsesBeforeList) return direct;
+      if (moves.size() > kMoveLimit) {
+        *this = Memo(continuous_moves, false);
+        return direct;
+      }
+      e.first_start = static_cast<std::uint32_t>(starts.size());
+      e.first_move = static_cast<std::uint32_t>(moves.size());
       auto add = [&](int to) {
         moves.push_back(static_cast<std::uint8_t>(to));
         return true;
       };
       for (int bit = code.block_bits_ - 1; bit >= 0; --bit) {
-        starts.push_back(static_cast<std::uint16_t>(moves.size() - e.first_move));
+        starts.push_back(static_cast<std::uint8_t>(moves.size() - e.first_move));
         const std::size_t before = moves.size();
-        if ((code.BlockCells(bit) & free_cells) == 0) code.ForEachBlockMove(direct, bit, add);
+        if ((code.BlockCells(bit) & e.free_cells) == 0) code.ForEachBlockMove(direct, bit, add);
         if (moves.size() != before) e.block_places |= Key{1} << bit;
       }
       for (int t = 0; t < static_cast<int>(code.target_cells_.size()); ++t) {
-        starts.push_back(static_cast<std::uint16_t>(moves.size() - e.first_move));
-        if ((code.TargetCells(t) & free_cells) == 0) code.ForEachTargetMove(direct, t, add);
+        starts.push_back(static_cast<std::uint8_t>(moves.size() - e.first_move));
+        if ((code.TargetCells(t) & e.free_cells) == 0) code.ForEachTargetMove(direct, t, add);
       }
-      starts.push_back(static_cast<std::uint16_t>(moves.size() - e.first_move));
-      return At(e, free_cells, continuous);
+      starts.push_back(static_cast<std::uint8_t>(moves.size() - e.first_move));
+      return At(e, continuous_moves);
     }
 
     std::size_t FreeSlot(std::uint32_t free_cells) const {
@@ -292,9 +308,9 @@ class PositionCode {
       return i;
     }
 
-    Moves At(const Entry& e, std::uint32_t free_cells, bool continuous) const {
-      return {free_cells, continuous, starts.data() + e.first_start, moves.data() + e.first_move,
-              e.block_places};
+    Moves At(const Entry& e, bool continuous_moves) const {
+      return {e.free_cells, continuous_moves, starts.data() + e.first_start,
+              moves.data() + e.first_move, e.block_places};
     }
   };
 
@@ -347,7 +363,7 @@ class PositionCode {
   // The cells of each block place by its key bit, and of each target place by its index.
   std::vector<std::uint32_t> block_cells_;
   std::vector<std::uint32_t> target_cells_;
-  mutable Memo memo_;
+  mutable Memo memo_{true, true};
 };
 
 // Calls search(Key{}) with the narrower of the two key types that holds every position of
