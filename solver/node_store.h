@@ -76,7 +76,7 @@ class NodeStore {
     return h ^ (h >> 40);
   }
 
-  void Grow() {
+  [[gnu::noinline]] void Grow() {
     if (keys_.size() + 2 >= kMaxNodes) throw std::bad_alloc();
     const std::size_t room = std::max<std::size_t>(64, 2 * slots_.size());
     std::vector<std::uint32_t>().swap(slots_);

@@ -122,7 +122,7 @@ class PositionCode {
   Moves Resolve(std::uint32_t free_cells, bool continuous) const {
     // The lists hold the moves of one move form.
     if (memo_.continuous != continuous) memo_ = Memo(continuous, true);
-    if (!memo_.enabled || std::popcount(free_cells) > Memo::kMaxFreeCells) {
+    if (!memo_.enabled || !Memo::AtMostTwo(free_cells)) {
       return {free_cells, continuous, nullptr, nullptr, Key{0}};
     }
     return memo_.Find(*this, free_cells, continuous);
@@ -222,8 +222,11 @@ class PositionCode {
     static constexpr std::uint32_t kPending = ~std::uint32_t{0};
     // With two free cells a piece reaches at most two other places (every place it reaches
     // lies within its own cells and the free ones), so a list has at most two moves per place
-    // and its starts fit in a byte.
-    static constexpr int kMaxFreeCells = 2;
+    // and its starts fit in a byte. Without popcount, which the baseline processor lacks.
+    static bool AtMostTwo(std::uint32_t cells) {
+      const std::uint32_t rest = cells & (cells - 1);
+      return (rest & (rest - 1)) == 0;
+    }
     // A list costs about as much as this many positions working out their own moves.
     static constexpr std::uint32_t kUsesBeforeList = 16;
     static constexpr std::size_t kMoveLimit = 1 << 16;

@@ -34,7 +34,9 @@ MaskedScore::MaskedScore(const PlacementTable& table)
     const int bottom = t.rectangle.bottom;
     place.base = ROW_WEIGHT * bottom - (bottom == BoardHeight ? ROW_WEIGHT : 0);
     for (int d = kUp; d <= kLeft; ++d) {
-      if (t.next[d] >= 0) place.stepped[d] = targets[static_cast<std::size_t>(t.next[d])].cells;
+      if (t.next[d] >= 0) {
+        place.front[place.steps++] = targets[static_cast<std::size_t>(t.next[d])].cells & ~t.cells;
+      }
     }
     places_.push_back(place);
   }
@@ -43,12 +45,17 @@ MaskedScore::MaskedScore(const PlacementTable& table)
 int MaskedScore::Score(int target, std::uint32_t block_cells, std::uint32_t single_cells) const {
   const TargetPlace& place = places_[static_cast<std::size_t>(target)];
   int score = place.base;
-  for (const std::uint32_t moved : place.stepped) {
-    if (moved == 0) continue;
-    // A 2x2 target clear of every block: the cells in front of it are the ones it adds, so the
-    // blocks it would overlap cover exactly those of them that are taken.
-    score += SMALL_BLOCK_BONUS * std::popcount(moved & single_cells);
-    score += EDGE_BONUS[height_ - std::popcount(moved & block_cells)];
+  for (int k = 0; k < place.steps; ++k) {
+    // A target clear of every block: the blocks the stepped target would overlap cover
+    // exactly the cells it adds in front. A loop over those few cells, as popcount is no
+    // instruction of the baseline processor.
+    int covered = 0;
+    for (std::uint32_t cells = place.front[k]; cells != 0; cells &= cells - 1) {
+      const int cell = std::countr_zero(cells);
+      covered += static_cast<int>((block_cells >> cell) & 1);
+      score += SMALL_BLOCK_BONUS * static_cast<int>((single_cells >> cell) & 1);
+    }
+    score += EDGE_BONUS[height_ - covered];
   }
   return score;
 }

@@ -32,8 +32,9 @@ class MaskedScore {
   struct TargetPlace {
     // The row part of the score.
     int base = 0;
-    // The cells of the target stepped in each direction; 0 where Step refuses.
-    std::uint32_t stepped[4] = {0, 0, 0, 0};
+    // Per direction in which Step succeeds, the cells the stepped target adds in front.
+    int steps = 0;
+    std::uint32_t front[4] = {0, 0, 0, 0};
   };
   std::vector<TargetPlace> places_;
   int height_;
