@@ -32,10 +32,16 @@ constexpr int kMovedShift = 24;
 constexpr std::uint32_t kTargetMoved = 254;
 constexpr std::uint32_t kNothingKnown = 255;
 
-// Packed: a layer holds most of what a search stores.
 template <typename Key>
-struct [[gnu::packed]] Entry {
+struct Entry {
   Key key;
+  std::uint32_t info;
+};
+// Packed: a layer holds most of what a search stores, and a 128-bit key would pad an entry to
+// 32 bytes.
+template <>
+struct [[gnu::packed]] Entry<unsigned __int128> {
+  unsigned __int128 key;
   std::uint32_t info;
 };
 

@@ -228,7 +228,7 @@ class PositionCode {
       return (rest & (rest - 1)) == 0;
     }
     // A list costs about as much as this many positions working out their own moves.
-    static constexpr std::uint32_t kUsesBeforeList = 16;
+    static constexpr std::uint32_t kUsesBeforeList = 4;
     static constexpr std::size_t kMoveLimit = 1 << 16;
     static constexpr std::size_t kEntryLimit = 1 << 11;
 
