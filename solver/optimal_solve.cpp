@@ -11,9 +11,7 @@
 #include "solver/optimal_solve.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "solver/key_bits.h"

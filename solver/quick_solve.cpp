@@ -1,11 +1,10 @@
 // QuickSolve: best-first search over position keys.
 #include "solver/quick_solve.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "solver/node_store.h"
+#include "solver/open_set.h"
 #include "solver/position_code.h"
 #include "solver/position_score.h"
 #include "solver/search_run.h"
@@ -13,39 +12,6 @@
 namespace trellan {
 
 namespace {
-
-// The open set: per score, a max-heap of keys. Among equal scores the greatest position comes
-// first, and ascending keys are ascending LessThan order, so the heaps' tops in the highest
-// score are the next node. Scores are small and never negative.
-template <typename Key>
-class OpenSet {
- public:
-  bool Empty() const { return size_ == 0; }
-  void Push(Key key, int score) {
-    const auto s = static_cast<std::size_t>(score);
-    if (s >= buckets_.size()) buckets_.resize(s + 1);
-    std::vector<Key>& bucket = buckets_[s];
-    bucket.push_back(key);
-    std::push_heap(bucket.begin(), bucket.end());
-    top_ = std::max(top_, s);
-    ++size_;
-  }
-  // REQUIRES: not empty.
-  Key Pop() {
-    while (buckets_[top_].empty()) --top_;
-    std::vector<Key>& bucket = buckets_[top_];
-    std::pop_heap(bucket.begin(), bucket.end());
-    const Key key = bucket.back();
-    bucket.pop_back();
-    --size_;
-    return key;
-  }
-
- private:
-  std::vector<std::vector<Key>> buckets_;
-  std::size_t top_ = 0;
-  std::size_t size_ = 0;
-};
 
 // Every node is stored once, open and closed alike; a node's parent is its index.
 template <typename Key>
