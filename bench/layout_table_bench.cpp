@@ -7,49 +7,17 @@
 // taken in turns, so that both see the same load of a shared machine.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "bench/layout_table.h"
+#include "bench/timed_solve.h"
 #include "solver/optimal_solve.h"
 #include "solver/quick_solve.h"
-#include "tests/support/allocation_counter.h"
 #include "tests/support/reference_solvers.h"
 
 namespace trellan::bench {
 namespace {
-
-using Solver = bool (*)(state&, SolutionPath&, SolveProgress&, SolveStats*);
-
-struct Run {
-  double seconds = 0;
-  std::size_t peak_bytes = 0;
-  SolveStats stats;
-  int moves = -1;
-};
-
-Run SolveOnce(const TableLayout& layout, Solver solver) {
-  state start = layout.make();
-  SolutionPath path;
-  SilentProgress progress;
-  Run run;
-  testing::ResetPeak();
-  const auto begin = std::chrono::steady_clock::now();
-  const bool solved = solver(start, path, progress, &run.stats);
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  // The returned path is the result, not search storage.
-  run.peak_bytes = testing::PeakBytes() - testing::HeldBytes();
-  run.moves = solved ? path.Count() - 1 : -1;
-  benchmark::DoNotOptimize(path);
-  return run;
-}
-
-double Median(std::vector<double> samples) {
-  std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
-  return samples[samples.size() / 2];
-}
 
 // Turns of one plain solve and several fast ones (the first fast solve after a plain one starts
 // with cold caches), as many as fit in about `budget` seconds of plain solving, at least three.
@@ -65,11 +33,11 @@ void MeasureRow(benchmark::State& st, const TableLayout& layout, Solver fast, So
   for (auto _ : st) {
     double plain_total = 0;
     for (int turn = 0; turn < 3 || (plain_total < kBudget && turn < 9); ++turn) {
-      const Run p = SolveOnce(layout, plain);
+      const Run p = SolveOnce(layout.make(), plain);
       plain_total += p.seconds;
       plain_samples.push_back(p.seconds);
       for (int i = 0; i < kFastPerTurn; ++i) {
-        fast_run = SolveOnce(layout, fast);
+        fast_run = SolveOnce(layout.make(), fast);
         fast_samples.push_back(fast_run.seconds);
       }
     }
