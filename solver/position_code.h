@@ -43,8 +43,13 @@ class PositionCode {
     return block_bits + target_bits < static_cast<int>(sizeof(Key) * 8);
   }
 
-  explicit PositionCode(const PlacementTable& table)
-      : table_(table), block_bits_(static_cast<int>(table.Blocks().size())) {
+  // With `share_moves`, positions with the same two free cells share one list of every piece's
+  // moves (see Memo): it pays for a search that expands many positions for each such set.
+  explicit PositionCode(const PlacementTable& table, bool share_moves = true)
+      : table_(table),
+        block_bits_(static_cast<int>(table.Blocks().size())),
+        share_moves_(share_moves),
+        memo_(true, share_moves) {
     low_mask_ = block_bits_ == 0 ? Key{0} : (~Key{0} >> (sizeof(Key) * 8 - block_bits_));
     for (int bit = 0; bit < block_bits_; ++bit) {
       const Placement& p = table.Blocks()[static_cast<std::size_t>(block_bits_ - 1 - bit)];
@@ -121,7 +126,7 @@ class PositionCode {
   };
   Moves Resolve(std::uint32_t free_cells, bool continuous) const {
     // The lists hold the moves of one move form.
-    if (memo_.continuous != continuous) memo_ = Memo(continuous, true);
+    if (memo_.continuous != continuous) memo_ = Memo(continuous, share_moves_);
     if (!memo_.enabled || !Memo::AtMostTwo(free_cells)) {
       return {free_cells, continuous, nullptr, nullptr, Key{0}};
     }
@@ -227,8 +232,8 @@ class PositionCode {
       const std::uint32_t rest = cells & (cells - 1);
       return (rest & (rest - 1)) == 0;
     }
-    // A list costs about as much as this many positions working out their own moves.
-    static constexpr std::uint32_t kUsesBeforeList = 4;
+    // A set met once may never come back.
+    static constexpr std::uint32_t kUsesBeforeList = 2;
     static constexpr std::size_t kMoveLimit = 1 << 16;
     static constexpr std::size_t kEntryLimit = 1 << 11;
 
@@ -366,7 +371,8 @@ class PositionCode {
   // The cells of each block place by its key bit, and of each target place by its index.
   std::vector<std::uint32_t> block_cells_;
   std::vector<std::uint32_t> target_cells_;
-  mutable Memo memo_{true, true};
+  const bool share_moves_;
+  mutable Memo memo_;
 };
 
 // Calls search(Key{}) with the narrower of the two key types that holds every position of

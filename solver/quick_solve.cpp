@@ -17,7 +17,8 @@ namespace {
 template <typename Key>
 bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPath& path,
                      ProgressReporter& reporter, SolveStats& stats) {
-  const PositionCode<Key> code(table);
+  // Too few positions are expanded for shared move lists to pay.
+  const PositionCode<Key> code(table, false);
   const MaskedScore scores(table);
   const bool continuous = ContinuousMove != 0;
   NodeStore<Key> nodes;
