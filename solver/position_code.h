@@ -108,9 +108,6 @@ class PositionCode {
   std::uint32_t TargetCells(int index) const {
     return target_cells_[static_cast<std::size_t>(index)];
   }
-  // Whether the block place with key bit `bit` is a 1x1 block's.
-  bool SingleAt(int bit) const { return ((single_bits_ >> bit) & 1) != 0; }
-
   // Where the pieces of positions with one set of free cells can move: a list of every move of
   // every place, shared by the positions with those free cells, or else nothing, and the moves
   // are worked out per piece. Valid until the next call of Resolve.
@@ -160,7 +157,8 @@ class PositionCode {
     ForEachTargetMove(moves, from, [&](int) { return ++n; });
     return n;
   }
-  // The same for the block on key bit `bit`, calling emit with the key bit of each place.
+  // As ForEachTargetMove for the block on key bit `bit`, calling emit with the key bit of each
+  // place it reaches.
   template <typename Emit>
   bool ForEachBlockMove(const Moves& moves, int bit, Emit&& emit) const {
     const int rank = block_bits_ - 1 - bit;
@@ -169,6 +167,7 @@ class PositionCode {
                   [&](int to) { return emit(block_bits_ - 1 - to); });
   }
 
+  // How many places the block on key bit `bit` reaches.
   int BlockMoveCount(const Moves& moves, int bit) const {
     const int rank = block_bits_ - 1 - bit;
     if (moves.starts != nullptr) return moves.starts[rank + 1] - moves.starts[rank];
