@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "solver/optimal_solve.h"
+#include "solver/key_set.h"
 #include "solver/position_code.h"
 #include "solver/progress_report.h"
 
