@@ -1,26 +1,21 @@
 // Layouts loaded from .tln files for the benchmarks and tests: the samples, and others.
 #pragma once
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "model/puzzle_file.h"
+#include "model/layout_file.h"
 
 namespace trellan::bench {
 
 // Makes the board parameters of `folder`/`name` current and returns its layout.
 inline state LoadFrom(const std::string& folder, const char* name) {
-  std::ifstream in(folder + "/" + name, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                        std::istreambuf_iterator<char>()};
-  const ReadResult read = ReadPuzzleFile(bytes);
-  if (read.outcome != ReadOutcome::kLoadedWithTarget) throw std::runtime_error("bad layout file");
-  state layout;
-  ApplyPuzzleFile(read.file, layout);
-  return layout;
+  LoadedPuzzle puzzle;
+  std::string error;
+  if (!LoadPuzzle(folder + "/" + name, puzzle, error) || !puzzle.has_target) {
+    throw std::runtime_error(folder + "/" + name + ": not a layout with its target");
+  }
+  return puzzle.layout;
 }
 
 // A layout of samples/.

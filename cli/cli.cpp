@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "cli/commands.h"
-#include "cli/load_file.h"
+#include "model/layout_file.h"
 #include "cli/terminal_progress.h"
 
 namespace trellan::cli {

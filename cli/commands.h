@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/cli.h"
-#include "cli/load_file.h"
+#include "model/layout_file.h"
 
 namespace trellan::cli {
 

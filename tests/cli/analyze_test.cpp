@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/board_text.h"
-#include "cli/load_file.h"
+#include "model/layout_file.h"
 #include "solver/space_analysis.h"
 #include "tests/cli/cli_fixture.h"
 

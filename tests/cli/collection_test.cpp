@@ -6,7 +6,7 @@
 #include <regex>
 #include <sstream>
 
-#include "cli/load_file.h"
+#include "model/layout_file.h"
 #include "solver/optimal_solve.h"
 #include "solver/space_analysis.h"
 #include "tests/cli/cli_fixture.h"

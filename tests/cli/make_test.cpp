@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "cli/load_file.h"
+#include "model/layout_file.h"
 #include "tests/cli/cli_fixture.h"
 
 namespace trellan::cli {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/board_text.h"
-#include "cli/load_file.h"
+#include "model/layout_file.h"
 #include "cli/terminal_progress.h"
 #include "solver/quick_solve.h"
 #include "tests/cli/cli_fixture.h"

@@ -1,10 +1,10 @@
-// Loads a .tln file for trellan-cli through the model's reader.
-#include "cli/load_file.h"
+// Loading a .tln file from disk through the bounded reader and the puzzle-file reader.
+#include "model/layout_file.h"
 
 #include "model/puzzle_file.h"
 #include "model/small_file.h"
 
-namespace trellan::cli {
+namespace trellan {
 
 bool LoadPuzzle(const std::string& path, LoadedPuzzle& puzzle, std::string& error) {
   const SmallFile file = ReadSmallFile(path, kPuzzleFileReadLimit);
@@ -31,4 +31,4 @@ bool LoadPuzzle(const std::string& path, LoadedPuzzle& puzzle, std::string& erro
   return false;
 }
 
-}  // namespace trellan::cli
+}  // namespace trellan

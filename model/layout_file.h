@@ -1,11 +1,12 @@
-// Reading a puzzle file from disk for the terminal front end.
+// A layout file on disk read whole into a layout: the one load path of the terminal tool, the
+// benchmarks and the tests.
 #pragma once
 
 #include <string>
 
 #include "model/state.h"
 
-namespace trellan::cli {
+namespace trellan {
 
 struct LoadedPuzzle {
   state layout;
@@ -17,4 +18,4 @@ struct LoadedPuzzle {
 // and fills `puzzle`. On failure returns false with the reason in `error` and changes nothing.
 bool LoadPuzzle(const std::string& path, LoadedPuzzle& puzzle, std::string& error);
 
-}  // namespace trellan::cli
+}  // namespace trellan
