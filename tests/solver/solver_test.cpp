@@ -57,7 +57,9 @@ class Solvers : public ::testing::Test {
     return s;
   }
 
-  // Target and five single blocks with the goal out of reach: 52416 positions to insert.
+  // Target and five single blocks with the goal out of reach. Every placement is reachable: 12
+  // places of the target times C(16, 5) = 4368 ways to put five interchangeable singles in the
+  // 16 cells left, 52416 positions, of which all but the start are inserted.
   static state FiveSinglesWithoutGoal() {
     const state s = BoardFromPicture({
         "TT..",
@@ -167,6 +169,7 @@ TEST_F(Solvers, OfTwoEqualScoresTheGreaterPositionIsExpandedFirst) {
   EXPECT_TRUE(path.Element(1).Equals(expected)) << testing::Describe(path.Element(1));
 }
 
+// 81 sliding moves is the classic layout's published shortest solution.
 TEST_F(Solvers, TheClassicLayoutNeeds81MovesAndBothPathsAreMoveSequences) {
   for (const std::uint8_t continuous : {1, 0}) {
     SCOPED_TRACE(continuous ? "continuous" : "one cell");
@@ -194,6 +197,9 @@ TEST_F(Solvers, ReportsComeEvery8192WithTheScaleDoubledWhenPassed) {
   SolutionPath path;
   RecordingProgress optimal;
   ASSERT_TRUE(OptimalSolve(classic, path, optimal));
+  // The classic layout examines 86,990 successors before the goal (the plain rendition's count
+  // too): 10 reports of 8192. Each shows 100 x count / scale, the scale starting at 20000 and
+  // doubled once when a report passes it: 40, 81, then 61 (scale 40000), 81, 51 (80000), ...
   ASSERT_EQ(optimal.Reports(), 10);
   EXPECT_EQ(optimal.calls[1], "message 已经检查了31层、8192个状态...");
   std::vector<std::string> percents;
