@@ -6,7 +6,6 @@
 #include <iterator>
 #include <new>
 #include <ostream>
-#include <utility>
 
 #include "model/puzzle_file.h"
 #include "solver/optimal_solve.h"
@@ -155,10 +154,8 @@ void CTrellanWinDoc::ValidatePlacement(int column, int row) {
       !OnEditBoard(column + PendingWidth - 1, row + PendingHeight - 1)) {
     return;
   }
-  if (HasTarget != 0 && PendingBlock.Overlap(Layout.target) != 0) return;
-  for (int i = 0; i < BlockCount; ++i) {
-    if (PendingBlock.Overlap(Layout.blocks[i]) != 0) return;
-  }
+  // A target that is not placed is passed over like the moving piece of a step.
+  if (Layout.Overlaps(PendingBlock, HasTarget != 0 ? kNoPiece : -1)) return;
   PlacementValid = 1;
 }
 
@@ -246,14 +243,6 @@ void CTrellanWinDoc::OnMoveMode() {
 
 // Manual moves.
 
-const Block& CTrellanWinDoc::Piece(int index) const {
-  return index == -1 ? Layout.target : Layout.blocks[index];
-}
-
-Block& CTrellanWinDoc::Piece(int index) {
-  return const_cast<Block&>(std::as_const(*this).Piece(index));
-}
-
 void CTrellanWinDoc::ForgetCellFindings() {
   // The cells under the pointer may now hold another block or none: what was worked out there
   // before must not be acted upon, or a block could land on one that moved under the pointer.
@@ -269,18 +258,13 @@ void CTrellanWinDoc::SelectAtCursor(bool select) {
 
 bool CTrellanWinDoc::CanMoveSelected(int direction) const {
   if (Mode != MoveMode || HasSelection == 0) return false;
-  const Block& selected = Piece(SelectedBlock);
   Block stepped;
-  if (!selected.Step(direction, stepped)) return false;
-  if (SelectedBlock != -1 && stepped.Overlap(Layout.target) != 0) return false;
-  for (int i = 0; i < BlockCount; ++i) {
-    if (i != SelectedBlock && stepped.Overlap(Layout.blocks[i]) != 0) return false;
-  }
-  return true;
+  return Layout.Piece(SelectedBlock).Step(direction, stepped) &&
+         !Layout.Overlaps(stepped, SelectedBlock);
 }
 
 void CTrellanWinDoc::MoveSelected(int direction) {
-  Block& selected = Piece(SelectedBlock);
+  Block& selected = Layout.Piece(SelectedBlock);
   Block stepped = selected;
   selected.Step(direction, stepped);
   selected = stepped;
@@ -297,7 +281,7 @@ void CTrellanWinDoc::OnMoveDown() { MoveSelected(kDown); }
 
 // Solving.
 
-void CTrellanWinDoc::Solve(Solver solver) {
+void CTrellanWinDoc::Solve(SolverFunction solver) {
   bool solved = false;
   const char* failure = kSolveFailed;
   try {

@@ -12,7 +12,7 @@
 #include "document/document_host.h"
 #include "model/state.h"
 #include "solver/solution_path.h"
-#include "solver/solve_stats.h"
+#include "solver/solver_function.h"
 
 namespace trellan {
 
@@ -111,13 +111,10 @@ class CTrellanWinDoc {
   // The repaint request: every view repaints on its next paint cycle.
   void UpdateAllViews() { host_.UpdateAllViews(); }
 
-  // Lookups for the view and the rules. The block covering the cell: -1 for the target (tried
-  // first, and only while it is placed), else the first slot that covers it; none off the board
-  // or on an empty cell.
+  // The lookup for the view and the rules (Layout.Piece gives a block's rectangle). The block
+  // covering the cell: -1 for the target (tried first, and only while it is placed), else the
+  // first slot that covers it; none off the board or on an empty cell.
   std::optional<int> BlockAt(int column, int row) const;
-  // The rectangle of a block index: -1 the target, else that slot.
-  // REQUIRES: -1 <= index < BlockCount.
-  const Block& Piece(int index) const;
 
   // Editing, called through the mouse rules.
   void ValidatePlacement(int column, int row);
@@ -171,11 +168,9 @@ class CTrellanWinDoc {
   CommandUpdate RuleForward() const;
   CommandUpdate RuleBackward() const;
 
-  using Solver = bool (*)(state&, trellan::SolutionPath&, SolveProgress&, SolveStats*);
-  void Solve(Solver solver);
+  void Solve(SolverFunction solver);
   void ShowStep();
   bool KindIs(int width, int height) const;
-  Block& Piece(int index);
   void ForgetCellFindings();
 
   DocumentHost& host_;

@@ -1,23 +1,9 @@
 // state: copying, comparing, ordering and the goal test.
 #include "model/state.h"
 
-#include <tuple>
 #include <utility>
 
 namespace trellan {
-
-namespace {
-
-// -1, 0 or 1 as a compares to b, field by field.
-int CompareBlocks(const Block& a, const Block& b) {
-  const auto ka = std::tie(a.top, a.bottom, a.left, a.right);
-  const auto kb = std::tie(b.top, b.bottom, b.left, b.right);
-  if (ka < kb) return -1;
-  if (kb < ka) return 1;
-  return 0;
-}
-
-}  // namespace
 
 void state::CopyFrom(const state& source) {
   target = source.target;
@@ -45,9 +31,9 @@ bool state::Equals(const state& other) const {
 }
 
 bool state::LessThan(const state& other) const {
-  if (const int c = CompareBlocks(target, other.target); c != 0) return c < 0;
+  if (!(target == other.target)) return BlockLess(target, other.target);
   for (int i = 0; i < BlockCount; ++i) {
-    if (const int c = CompareBlocks(blocks[i], other.blocks[i]); c != 0) return c < 0;
+    if (!(blocks[i] == other.blocks[i])) return BlockLess(blocks[i], other.blocks[i]);
   }
   return false;
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
+#include <cstdint>
 
 #include "document/command_ids.h"
 
@@ -25,10 +26,12 @@ QIcon IconFromSvg(const QString& resource) {
   return icon;
 }
 
-// A block as the board draws it, with a dark outline so it reads on any toolbar colour.
-void DrawBlock(QPainter& painter, const QRect& cells, const QColor& fill) {
-  painter.fillRect(cells, Qt::black);
-  painter.fillRect(cells.adjusted(1, 1, -1, -1), fill);
+// A block of `width` x `height` cells in the board's colour, with a dark outline so it reads on
+// any toolbar colour.
+void DrawBlock(QPainter& painter, const QRect& pixels, int width, int height) {
+  const Block block{1, static_cast<std::int8_t>(height), 1, static_cast<std::int8_t>(width)};
+  painter.fillRect(pixels, Qt::black);
+  painter.fillRect(pixels.adjusted(1, 1, -1, -1), BlockFill(block));
 }
 
 void DrawArrow(QPainter& painter, bool forward) {
@@ -51,6 +54,11 @@ void DrawArrow(QPainter& painter, bool forward) {
 
 }  // namespace
 
+QColor BlockFill(const Block& block) {
+  const Color color = block.BlockColor();
+  return QColor(color.red, color.green, color.blue);
+}
+
 QIcon ProgramIcon() { return IconFromSvg(QStringLiteral(":/packaging/icons/trellan.svg")); }
 
 QIcon DocumentIcon() {
@@ -63,16 +71,16 @@ QImage ToolBarImage(int id) {
   QPainter painter(&image);
   switch (id) {
     case ID_ADD_TARGET:
-      DrawBlock(painter, QRect(1, 1, 15, 15), QColor(255, 0, 0));
+      DrawBlock(painter, QRect(1, 1, 15, 15), 2, 2);
       break;
     case ID_ADD_HORIZONTAL:
-      DrawBlock(painter, QRect(1, 5, 15, 8), QColor(0, 128, 255));
+      DrawBlock(painter, QRect(1, 5, 15, 8), 2, 1);
       break;
     case ID_ADD_VERTICAL:
-      DrawBlock(painter, QRect(5, 1, 8, 15), QColor(255, 0, 255));
+      DrawBlock(painter, QRect(5, 1, 8, 15), 1, 2);
       break;
     case ID_ADD_SOLDIER:
-      DrawBlock(painter, QRect(5, 5, 8, 8), QColor(255, 128, 0));
+      DrawBlock(painter, QRect(5, 5, 8, 8), 1, 1);
       break;
     case ID_SOLVE_QUICK: {
       // A lightning bolt: fast, not necessarily best.

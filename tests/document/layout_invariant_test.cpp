@@ -174,7 +174,7 @@ std::string BrokenInvariant(const CTrellanWinDoc& doc) {
     for (int& cell : row) cell = -2;
   }
   for (int i = doc.HasTarget ? -1 : 0; i < BlockCount; ++i) {
-    const Block& b = doc.Piece(i);
+    const Block& b = doc.Layout.Piece(i);
     const std::string name = i == -1 ? "the target" : "block " + std::to_string(i);
     if (!OnEditBoard(b)) return name + " lies off the board";
     for (int r = b.top; r <= b.bottom; ++r) {
