@@ -2,10 +2,8 @@
 #include "document/trellan_doc.h"
 
 #include <algorithm>
-#include <istream>
 #include <iterator>
 #include <new>
-#include <ostream>
 
 #include "model/puzzle_file.h"
 #include "solver/optimal_solve.h"
@@ -49,6 +47,7 @@ const CTrellanWinDoc::CommandEntry* CTrellanWinDoc::FindCommand(int id) {
       {ID_MOVE_RIGHT, &D::OnMoveRight, &D::RuleMoveRight},
       {ID_MOVE_UP, &D::OnMoveUp, &D::RuleMoveUp},
       {ID_MOVE_DOWN, &D::OnMoveDown, &D::RuleMoveDown},
+      {ID_CONTINUOUS_MOVE, &D::OnContinuousMove, &D::RuleContinuousMove},
       {ID_SOLVE_QUICK, &D::OnSolveQuick, &D::RuleHasTarget},
       {ID_SOLVE_OPTIMAL, &D::OnSolveOptimal, &D::RuleHasTarget},
       {ID_STEP_NEXT, &D::OnStepNext, &D::RuleForward},
@@ -118,29 +117,8 @@ bool CTrellanWinDoc::Load(std::span<const std::uint8_t> bytes, std::string& erro
   return true;
 }
 
-bool CTrellanWinDoc::Load(std::istream& in, std::string& error) {
-  std::vector<std::uint8_t> bytes;
-  char buffer[4096];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-  }
-  // A read error must not pass for a short file that happens to be acceptable.
-  if (in.bad()) {
-    error = kUnexpectedFileFormat;
-    return false;
-  }
-  return Load(bytes, error);
-}
-
 std::vector<std::uint8_t> CTrellanWinDoc::Store() const {
   return WritePuzzleFile(Layout, HasTarget != 0);
-}
-
-bool CTrellanWinDoc::Store(std::ostream& out) const {
-  const std::vector<std::uint8_t> bytes = Store();
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
 }
 
 // Editing.
@@ -279,6 +257,8 @@ void CTrellanWinDoc::OnMoveRight() { MoveSelected(kRight); }
 void CTrellanWinDoc::OnMoveUp() { MoveSelected(kUp); }
 void CTrellanWinDoc::OnMoveDown() { MoveSelected(kDown); }
 
+void CTrellanWinDoc::OnContinuousMove() { ContinuousMove = ContinuousMove == 0 ? 1 : 0; }
+
 // Solving.
 
 void CTrellanWinDoc::Solve(SolverFunction solver) {
@@ -373,6 +353,9 @@ CommandUpdate CTrellanWinDoc::RuleMoveLeft() const { return Enabled(CanMoveSelec
 CommandUpdate CTrellanWinDoc::RuleMoveRight() const { return Enabled(CanMoveSelected(kRight)); }
 CommandUpdate CTrellanWinDoc::RuleMoveUp() const { return Enabled(CanMoveSelected(kUp)); }
 CommandUpdate CTrellanWinDoc::RuleMoveDown() const { return Enabled(CanMoveSelected(kDown)); }
+CommandUpdate CTrellanWinDoc::RuleContinuousMove() const {
+  return EnabledChecked(true, ContinuousMove != 0);
+}
 CommandUpdate CTrellanWinDoc::RuleHasTarget() const { return Enabled(HasTarget != 0); }
 CommandUpdate CTrellanWinDoc::RuleForward() const {
   return Enabled(Mode == SolutionMode && 0 <= StepIndex && StepIndex < SolutionPath.Count() - 1);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -100,13 +99,9 @@ class CTrellanWinDoc {
   // file leaves it empty, without a target, and requests none), the modified flag is cleared
   // and true is returned. A target record that is not a free 2x2 square gives HasTarget 0.
   bool Load(std::span<const std::uint8_t> bytes, std::string& error);
-  // As above from the rest of `in`; a stream that fails while reading counts as refused.
-  bool Load(std::istream& in, std::string& error);
   // Save: the layout under the current board parameters, nothing else of the document. The
   // caller clears the modified flag once the bytes are safely written.
   std::vector<std::uint8_t> Store() const;
-  // As above into `out`; returns whether the stream took every byte.
-  bool Store(std::ostream& out) const;
 
   // The repaint request: every view repaints on its next paint cycle.
   void UpdateAllViews() { host_.UpdateAllViews(); }
@@ -145,6 +140,8 @@ class CTrellanWinDoc {
   void OnMoveRight();
   void OnMoveUp();
   void OnMoveDown();
+  // Switches the process-wide ContinuousMove, which the solvers read; the document is unchanged.
+  void OnContinuousMove();
   void OnSolveQuick();
   void OnSolveOptimal();
   void OnStepNext();
@@ -164,6 +161,7 @@ class CTrellanWinDoc {
   CommandUpdate RuleMoveRight() const;
   CommandUpdate RuleMoveUp() const;
   CommandUpdate RuleMoveDown() const;
+  CommandUpdate RuleContinuousMove() const;
   CommandUpdate RuleHasTarget() const;
   CommandUpdate RuleForward() const;
   CommandUpdate RuleBackward() const;
