@@ -10,6 +10,7 @@
 #include "document/trellan_doc.h"
 #include "ui/artwork.h"
 #include "ui/board_geometry.h"
+#include "ui/texts.h"
 
 namespace trellan {
 namespace {
@@ -54,11 +55,11 @@ bool IsSelectedInMoveMode(const CTrellanWinDoc& document, int index) {
 QString StatusText(const CTrellanWinDoc& document) {
   switch (document.Mode) {
     case EditMode:
-      return QString::fromUtf8("编辑模式");
+      return QString::fromUtf8(texts::kEditModeStatus);
     case MoveMode:
-      return QString::fromUtf8("移动模式");
+      return QString::fromUtf8(texts::kMoveModeStatus);
     case SolutionMode:
-      return QString::fromUtf8("解答模式: 第%1步/总%2步")
+      return QString::fromUtf8(texts::kSolutionModeStatus)
           .arg(document.StepIndex)
           .arg(document.SolutionPath.Count() - 1);
     default:
