@@ -34,6 +34,15 @@ void DrawBlock(QPainter& painter, const QRect& pixels, int width, int height) {
   painter.fillRect(pixels.adjusted(1, 1, -1, -1), BlockFill(block));
 }
 
+// A smooth shape with a one-pixel outline.
+void DrawShape(QPainter& painter, const QPainterPath& shape, const QColor& outline,
+               const QColor& fill) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(outline, 1));
+  painter.setBrush(fill);
+  painter.drawPath(shape);
+}
+
 void DrawArrow(QPainter& painter, bool forward) {
   QPainterPath arrow;
   if (forward) {
@@ -46,10 +55,7 @@ void DrawArrow(QPainter& painter, bool forward) {
     arrow.lineTo(13, 15);
   }
   arrow.closeSubpath();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0, 96, 0), 1));
-  painter.setBrush(QColor(0, 192, 0));
-  painter.drawPath(arrow);
+  DrawShape(painter, arrow, QColor(0, 96, 0), QColor(0, 192, 0));
 }
 
 }  // namespace
@@ -92,10 +98,7 @@ QImage ToolBarImage(int id) {
       bolt.lineTo(14, 6);
       bolt.lineTo(9, 6);
       bolt.closeSubpath();
-      painter.setRenderHint(QPainter::Antialiasing);
-      painter.setPen(QPen(QColor(128, 96, 0), 1));
-      painter.setBrush(QColor(255, 215, 0));
-      painter.drawPath(bolt);
+      DrawShape(painter, bolt, QColor(128, 96, 0), QColor(255, 215, 0));
       break;
     }
     case ID_SOLVE_OPTIMAL:
