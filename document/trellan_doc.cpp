@@ -154,13 +154,8 @@ void CTrellanWinDoc::CommitPlacement() {
 
 std::optional<int> CTrellanWinDoc::BlockAt(int column, int row) const {
   if (!OnEditBoard(column, row)) return std::nullopt;
-  const auto c = static_cast<std::int8_t>(column);
-  const auto r = static_cast<std::int8_t>(row);
-  if (HasTarget != 0 && Layout.target.ContainsCell(c, r)) return -1;
-  for (int i = 0; i < BlockCount; ++i) {
-    if (Layout.blocks[i].ContainsCell(c, r)) return i;
-  }
-  return std::nullopt;
+  return Layout.PieceAt(static_cast<std::int8_t>(column), static_cast<std::int8_t>(row),
+                        HasTarget != 0);
 }
 
 void CTrellanWinDoc::FindDeleteCandidate(int column, int row) {

@@ -1,4 +1,4 @@
-// state: copying, comparing, ordering and the goal test.
+// state: copying, comparing, ordering, the goal test and the cell lookup.
 #include "model/state.h"
 
 #include <utility>
@@ -20,6 +20,14 @@ void state::SortBlocks() {
     }
     if (smallest != i) std::swap(blocks[i], blocks[smallest]);
   }
+}
+
+std::optional<int> state::PieceAt(std::int8_t column, std::int8_t row, bool with_target) const {
+  if (with_target && target.ContainsCell(column, row)) return -1;
+  for (int i = 0; i < BlockCount; ++i) {
+    if (blocks[i].ContainsCell(column, row)) return i;
+  }
+  return std::nullopt;
 }
 
 bool state::Equals(const state& other) const {

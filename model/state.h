@@ -1,6 +1,8 @@
 // state: one board position, the target plus BlockCount block slots, and its operations.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "model/block.h"
@@ -43,6 +45,9 @@ class state {
   // REQUIRES: -1 <= piece < BlockCount.
   const Block& Piece(int piece) const { return piece == -1 ? target : blocks[piece]; }
   Block& Piece(int piece) { return piece == -1 ? target : blocks[piece]; }
+  // The piece covering the cell, given column first: -1 for the target (tried first, and only
+  // when `with_target`), else the first slot that covers it; none on an empty cell.
+  std::optional<int> PieceAt(std::int8_t column, std::int8_t row, bool with_target) const;
   // Whether `rect` shares a cell with the target or one of slots 0..BlockCount-1, `except`
   // passed over (-1 the target, a slot, or kNoPiece).
   bool Overlaps(const Block& rect, int except) const;
