@@ -1,7 +1,7 @@
 // GetSuccessors in both move forms on the classic layout.
 #include <benchmark/benchmark.h>
 
-#include "bench/classic_layout.h"
+#include "bench/layout_files.h"
 
 namespace trellan::bench {
 namespace {

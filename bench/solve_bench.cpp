@@ -1,44 +1,19 @@
 // Both solvers on the classic layout in both move forms, against the plain optimal solver.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <vector>
 
-#include "bench/classic_layout.h"
+#include "bench/layout_files.h"
+#include "bench/timed_solve.h"
 #include "solver/optimal_solve.h"
 #include "solver/quick_solve.h"
-#include "tests/support/allocation_counter.h"
 #include "tests/support/reference_solvers.h"
 
 namespace trellan::bench {
 namespace {
 
-using Solver = bool (*)(state&, SolutionPath&, SolveProgress&, SolveStats*);
-
-struct Run {
-  double seconds = 0;
-  std::size_t peak_bytes = 0;
-  SolveStats stats;
-  int moves = -1;
-};
-
-// One solve of the classic layout, timed, with the peak of what it allocated.
-Run SolveOnce(Solver solver) {
-  state layout = LoadSample("classic.tln");
-  SolutionPath path;
-  SilentProgress progress;
-  Run run;
-  testing::ResetPeak();
-  const std::size_t before = testing::HeldBytes();
-  const auto start = std::chrono::steady_clock::now();
-  const bool solved = solver(layout, path, progress, &run.stats);
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.peak_bytes = testing::PeakBytes() - before;
-  run.moves = solved ? path.Count() - 1 : -1;
-  benchmark::DoNotOptimize(path);
-  return run;
-}
+// One solve of the classic layout.
+Run SolveClassic(Solver solver) { return SolveOnce(LoadSample("classic.tln"), solver); }
 
 // The benchmark loop over `solver`; the counters come from the fastest iteration.
 Run Measure(benchmark::State& st, Solver solver) {
@@ -46,7 +21,7 @@ Run Measure(benchmark::State& st, Solver solver) {
   Run best;
   best.seconds = 1e30;
   for (auto _ : st) {
-    const Run run = SolveOnce(solver);
+    const Run run = SolveClassic(solver);
     if (run.seconds < best.seconds) best = run;
   }
   ContinuousMove = 1;
@@ -56,11 +31,6 @@ Run Measure(benchmark::State& st, Solver solver) {
   st.counters["bytes_per_position"] =
       static_cast<double>(best.peak_bytes) / static_cast<double>(best.stats.stored);
   return best;
-}
-
-double Median(std::vector<double> samples) {
-  std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
-  return samples[samples.size() / 2];
 }
 
 // Plain and fast solves taken in turns, so that both see the same load of a shared machine; the
@@ -76,8 +46,8 @@ Comparison ComparePlainAndFast(Solver fast) {
   std::vector<double> plain_samples;
   std::vector<double> fast_samples;
   for (int turn = 0; turn < kTurns; ++turn) {
-    plain_samples.push_back(SolveOnce(reference::OptimalSolve).seconds);
-    for (int i = 0; i < kFastPerTurn; ++i) fast_samples.push_back(SolveOnce(fast).seconds);
+    plain_samples.push_back(SolveClassic(reference::OptimalSolve).seconds);
+    for (int i = 0; i < kFastPerTurn; ++i) fast_samples.push_back(SolveClassic(fast).seconds);
   }
   return {Median(plain_samples), Median(fast_samples)};
 }

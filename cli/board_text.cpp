@@ -7,13 +7,14 @@ namespace trellan::cli {
 
 namespace {
 
+// The letter of a block of one of the three kinds, or 0 for any other rectangle.
 char KindLetter(const Block& b) {
   const int w = b.Width();
   const int h = b.Height();
   if (w == 2 && h == 1) return 'H';
   if (w == 1 && h == 2) return 'V';
   if (w == 1 && h == 1) return 'S';
-  return 'B';
+  return 0;
 }
 
 std::string RectangleJson(const Block& b) {
@@ -27,6 +28,13 @@ constexpr std::size_t kPicturesPerRow = 8;
 }  // namespace
 
 std::vector<std::string> BoardPicture(const state& position, bool has_target) {
+  // Rectangles of other sizes cannot be told apart by their cells alone: each gets a letter.
+  char letters[kMaxBlocks];
+  char next_own = 'a';
+  for (int i = 0; i < BlockCount; ++i) {
+    const char kind = KindLetter(position.blocks[i]);
+    letters[i] = kind != 0 ? kind : next_own++;
+  }
   std::vector<std::string> lines;
   lines.push_back("+" + std::string(kMaxBoardWidth, '-') + "+");
   for (int row = 1; row <= kMaxBoardHeight; ++row) {
@@ -40,7 +48,7 @@ std::vector<std::string> BoardPicture(const state& position, bool has_target) {
       } else {
         for (int i = 0; i < BlockCount; ++i) {
           if (position.blocks[i].ContainsCell(c, r)) {
-            cell = KindLetter(position.blocks[i]);
+            cell = letters[i];
             break;
           }
         }
@@ -56,6 +64,24 @@ std::vector<std::string> BoardPicture(const state& position, bool has_target) {
   }
   lines.push_back(bottom + "+");
   return lines;
+}
+
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[(c >> 4) & 0xf];
+      out += kHex[c & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
 }
 
 std::string PositionJson(const state& position) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/state.h"
@@ -9,9 +10,12 @@
 namespace trellan::cli {
 
 // The board as framed lines, one character per cell: T the target, H a horizontal block,
-// V a vertical one, S a single cell, B any other rectangle, '.' empty. The bottom frame is
-// open under the two goal columns.
+// V a vertical one, S a single cell, '.' empty, and every other rectangle a lower-case letter
+// of its own, a, b, c ... in slot order. The bottom frame is open under the two goal columns.
 std::vector<std::string> BoardPicture(const state& position, bool has_target);
+
+// `text` as a JSON string, quotes and control characters escaped.
+std::string JsonString(std::string_view text);
 
 // [[top,bottom,left,right], ...]: the target first, then slots 0 .. BlockCount-1.
 std::string PositionJson(const state& position);

@@ -11,12 +11,11 @@
 #include "solver/optimal_solve.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <stdexcept>
-#include <utility>
 #include <vector>
 
+#include "solver/key_bits.h"
+#include "solver/key_set.h"
 #include "solver/position_code.h"
 #include "solver/search_run.h"
 
@@ -36,37 +35,23 @@ struct Entry {
   Key key;
   std::uint32_t info;
 };
+// Packed: a layer holds most of what a search stores, and a 128-bit key would pad an entry to
+// 32 bytes.
+template <>
+struct [[gnu::packed]] Entry<unsigned __int128> {
+  unsigned __int128 key;
+  std::uint32_t info;
+};
 
 template <typename Key>
 using Layer = std::vector<Entry<Key>>;
 
-// Puts `layer` into ascending key order: ascending LessThan order of its positions. A
-// least-significant-digit radix sort, one pass per byte in which keys differ, with the counts
-// of every byte taken in one reading: keys are distinct, and a comparison sort mispredicts
-// about every other comparison.
+// Puts `layer` into ascending key order: ascending LessThan order of its positions. In place:
+// it runs once per solve, on the layer that reaches the goal, while every layer is held.
 template <typename Key>
 void SortByKey(Layer<Key>& layer) {
-  constexpr int kBytes = sizeof(Key);
-  const std::size_t count = layer.size();
-  Key differing{0};
-  for (const Entry<Key>& e : layer) differing |= e.key ^ layer[0].key;
-  std::vector<std::array<std::uint32_t, 256>> place(kBytes);
-  for (const Entry<Key>& e : layer) {
-    for (int b = 0; b < kBytes; ++b) ++place[b][static_cast<std::uint8_t>(e.key >> (8 * b))];
-  }
-  Layer<Key> scratch(count);
-  Entry<Key>* from = layer.data();
-  Entry<Key>* to = scratch.data();
-  for (int b = 0; b < kBytes; ++b) {
-    if (static_cast<std::uint8_t>(differing >> (8 * b)) == 0) continue;
-    std::uint32_t sum = 0;
-    for (std::uint32_t& p : place[b]) sum += std::exchange(p, sum);
-    for (std::size_t k = 0; k < count; ++k) {
-      to[place[b][static_cast<std::uint8_t>(from[k].key >> (8 * b))]++] = from[k];
-    }
-    std::swap(from, to);
-  }
-  if (from != layer.data()) std::copy(from, from + count, layer.data());
+  std::sort(layer.begin(), layer.end(),
+            [](const Entry<Key>& a, const Entry<Key>& b) { return a.key < b.key; });
 }
 
 template <typename Key>
@@ -88,10 +73,11 @@ class LayeredSearch {
   bool Run(const state& start, SolutionPath& path, SolveStats& stats) {
     const Key root = code_.Encode(start);
     layers_.push_back({{root, code_.FreeCells(root) | kNothingKnown << kMovedShift}});
-    recent_.Reserve(1);
+    recent_.Reserve(MaxSuccessors());
     recent_.Insert(root);
     const bool solved = Search(path);
     stats.count = count_;
+    stats.examined = count_ + (solved ? 1 : 0);
     stats.stored = static_cast<std::int64_t>(stored_);
     for (const Layer<Key>& layer : layers_) stats.stored += static_cast<std::int64_t>(layer.size());
     return solved;
@@ -153,66 +139,81 @@ class LayeredSearch {
       if (fresh_.size() < stored_ + room) {
         fresh_.resize(std::max(2 * fresh_.size(), stored_ + room));
       }
-      recent_.Reserve(room);
+      if (!recent_.HasRoom(room)) RebuildRecent(i, room);
       Entry<Key>* const out = fresh_.data();
       const Key key = expanded[entry].key;
       const std::uint32_t free = expanded[entry].info & kFreeMask;
       const std::uint32_t moved = expanded[entry].info >> kMovedShift;
-      const auto list = code_.MovesFor(free, continuous_);
       const int target = code_.TargetOf(key);
+      const auto moves = code_.Resolve(free, continuous_);
 
       // The target's moves come first and alone can reach the goal, so they are taken in
       // order; the entry itself is never at the goal. When every move can be undone, the places
       // that the piece moved last reaches from an entry are the places it reached from the
       // parent: those successors lie in layer i - 2 or i - 1, so they are counted and never
       // looked up.
-      const int target_begin = list.starts[block_bits_ + target];
-      const int target_end = list.starts[block_bits_ + target + 1];
+      int examined = 0;
       if (moved == kTargetMoved) {
-        if (advance(target_end - target_begin)) return Outcome::kCancelled;
+        examined = code_.TargetMoveCount(moves, target);
       } else {
         const std::uint32_t cells = code_.TargetCells(target) ^ free;
-        for (int m = target_begin; m != target_end; ++m) {
-          const int to = list.moves[m];
+        bool goal = false;
+        code_.ForEachTargetMove(moves, target, [&](int to) {
           const Key successor = key ^ (static_cast<Key>(target ^ to) << block_bits_);
           if ((goal_places_ >> to & 1) != 0) {
             goal_ = successor;
             goal_entry_ = entry;
-            return Outcome::kGoal;
+            goal = true;
+            return false;
           }
+          ++examined;
           // Written in any case, kept only when new: no branch on the outcome.
           out[stored_] = {successor, (cells ^ code_.TargetCells(to)) | target_mark_};
           stored_ += recent_.Insert(successor);
-          if (advance(1)) return Outcome::kCancelled;
-        }
+          return true;
+        });
+        // Reports count successors one by one up to the goal.
+        if (advance(examined)) return Outcome::kCancelled;
+        examined = 0;
+        if (goal) return Outcome::kGoal;
       }
 
       // Which successors of the blocks are stored first matters not: they share this entry as
       // parent. Only their number matters, for the reports.
-      const bool block_moved = moved < kTargetMoved;
-      const int skipped_place = block_moved ? block_bits_ - 1 - static_cast<int>(moved) : 0;
-      int examined = block_moved * (list.starts[skipped_place + 1] - list.starts[skipped_place]);
-      const Key skipped = block_moved ? Key{1} << moved : Key{0};
-      for (Key movable = ~key & list.block_places & ~skipped; movable != 0;) {
-        const int bit = HighestBit(movable);
-        const Key from = Key{1} << bit;
-        movable ^= from;
-        const int begin = list.starts[block_bits_ - 1 - bit];
-        const int end = list.starts[block_bits_ - bit];
-        examined += end - begin;
-        const Key left = key ^ from;
+      ForEachSetBit(code_.MovableBlocks(key, moves), [&](int bit) {
+        if (static_cast<std::uint32_t>(bit) == moved) {
+          examined += code_.BlockMoveCount(moves, bit);
+          return;
+        }
+        const Key left = key ^ (Key{1} << bit);
         const std::uint32_t cells = code_.BlockCells(bit) ^ free;
-        for (int m = begin; m != end; ++m) {
-          const int to = list.moves[m];
+        code_.ForEachBlockMove(moves, bit, [&](int to) {
+          ++examined;
           const Key successor = left ^ (Key{1} << to);
           const std::uint32_t mark = slides_known_ ? static_cast<std::uint32_t>(to) : kNothingKnown;
           out[stored_] = {successor, (cells ^ code_.BlockCells(to)) | mark << kMovedShift};
           stored_ += recent_.Insert(successor);
-        }
-      }
+          return true;
+        });
+      });
       if (advance(examined)) return Outcome::kCancelled;
     }
     return Outcome::kExpanded;
+  }
+
+  // Grows the key set by making it again from what it holds: layers i - 2 and i - 1 and what
+  // layer i has stored so far. The old table is gone before the new one is made, so growing
+  // never holds both.
+  void RebuildRecent(int i, std::size_t room) {
+    const int first = std::max(0, i - 2);
+    std::size_t size = stored_;
+    for (int j = first; j < i; ++j) size += layers_[static_cast<std::size_t>(j)].size();
+    recent_ = KeySet<Key>();
+    recent_.Reserve(size + room);
+    for (int j = first; j < i; ++j) {
+      for (const Entry<Key>& e : layers_[static_cast<std::size_t>(j)]) recent_.Insert(e.key);
+    }
+    for (std::size_t k = 0; k < stored_; ++k) recent_.Insert(fresh_[k].key);
   }
 
   // The path from the start to goal_, found in layer i from entry goal_entry_ of layer i - 1.
@@ -286,13 +287,9 @@ bool OptimalSearch(const state& start, SolutionPath& path, ProgressReporter& rep
     return true;
   }
   const PlacementTable table(start);
-  if (PositionCode<std::uint64_t>::Fits(table)) {
-    return LayeredSearch<std::uint64_t>(table, reporter).Run(start, path, stats);
-  }
-  if (PositionCode<unsigned __int128>::Fits(table)) {
-    return LayeredSearch<unsigned __int128>(table, reporter).Run(start, path, stats);
-  }
-  throw std::invalid_argument("layout outside the solver's limits");
+  return WithKeyType(table, [&](auto key) {
+    return LayeredSearch<decltype(key)>(table, reporter).Run(start, path, stats);
+  });
 }
 
 }  // namespace

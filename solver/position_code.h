@@ -1,9 +1,7 @@
-// Positions of one search as single integer keys, with successors made by flipping key bits.
+// PositionCode: positions of one search as single integer keys, with successors made by
+// flipping key bits.
 //
-// Moves never change the shapes of a layout, so every position a search meets is fixed by where
-// the target stands and by the set of places its blocks cover. PlacementTable lists every place
-// of the 4x5 grid for the target's shape and for each block shape present, the block places
-// ranked in canonical block order. A key is
+// Over the places of a PlacementTable, a key is
 //
 //   (target place index << U) | (U bits: bit U-1-r clear exactly when block place r is covered)
 //
@@ -13,93 +11,25 @@
 // ascending LessThan order. A block moving from place r to q flips two bits; the target moving
 // replaces the high part.
 //
-// A search keeps each position's free cells beside its key. Where a piece can slide depends
-// only on its place and those cells, so PositionCode works out the moves once per set of free
-// cells, for every place, and a position's successors are the moves of the places its pieces
-// stand on.
+// A search keeps each position's free cells beside its key: where a piece can slide depends
+// only on its place and those cells.
 #pragma once
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
-#include "model/block.h"
+#include "model/board_parameters.h"
 #include "model/state.h"
+#include "solver/key_bits.h"
+#include "solver/placement_table.h"
 
 namespace trellan {
-
-// One place a piece of one shape can stand on, within rows 1..5 and columns 1..4.
-struct Placement {
-  Block rectangle;
-  // Bit (row - 1) * 4 + (column - 1) for every cell covered.
-  std::uint32_t cells = 0;
-  // The place Block::Step reaches in each direction, as an index into the same list; -1 where
-  // Step refuses. Read against the board parameters when the table was made.
-  std::int8_t next[4] = {-1, -1, -1, -1};
-  // Per direction: the cells of that place, or kNoStep where Step refuses.
-  std::uint32_t next_cells[4] = {kNoStep, kNoStep, kNoStep, kNoStep};
-  // Per direction: the visited mark of that place.
-  std::uint32_t next_mark[4] = {0, 0, 0, 0};
-  // The cells that the steps from here add to the piece: when all of them are taken, the piece
-  // cannot move at all.
-  std::uint32_t reach = 0;
-  // One bit below 20, distinct among the places of the same shape, for visited sets.
-  std::uint32_t mark = 0;
-  // 1x1: the score's small-block bonus.
-  bool single = false;
-  // A target here satisfies the goal test.
-  bool goal = false;
-
-  // Above every cell bit: taken in every occupancy mask, so a missing step is never free.
-  static constexpr std::uint32_t kNoStep = 1u << 31;
-};
-
-// The places of the shapes of one layout, for one search.
-class PlacementTable {
- public:
-  // Every cell of the 4x5 grid.
-  static constexpr std::uint32_t kGrid = (1u << (kMaxBoardWidth * kMaxBoardHeight)) - 1;
-
-  // Throws std::invalid_argument when a rectangle of `start` (the target, or a block in slots
-  // 0..BlockCount-1) does not lie within rows 1..5 and columns 1..4.
-  explicit PlacementTable(const state& start);
-
-  // Every place of the target's shape, in canonical block order.
-  const std::vector<Placement>& Targets() const { return targets_; }
-  // Every place of every block shape present, in canonical block order: the index is the rank.
-  const std::vector<Placement>& Blocks() const { return blocks_; }
-  // Whether the target at that place satisfies the goal test.
-  bool GoalAt(int target) const { return targets_[static_cast<std::size_t>(target)].goal; }
-  // Whether every step of every piece can be taken straight back, so that every move can be
-  // undone by one move. Steps bounded by a board smaller than the grid cannot always.
-  bool Reversible() const;
-  // ScorePosition of a position with the target at `target`, blocks covering `block_cells` and
-  // single-cell blocks covering `single_cells`. REQUIRES: a 2x2 target clear of every block.
-  int Score(int target, std::uint32_t block_cells, std::uint32_t single_cells) const;
-
-  int TargetIndex(const Block& rectangle) const;
-  int BlockRank(const Block& rectangle) const;
-
- private:
-  std::vector<Placement> targets_;
-  std::vector<Placement> blocks_;
-  // Per target place: the row part of the score, and the cells of the target stepped in each
-  // direction (0 where Step refuses).
-  std::vector<int> score_base_;
-  std::vector<std::uint32_t> stepped_cells_;
-};
 
 // The most successors one position can have: every piece reaching every other cell.
 inline std::size_t MaxSuccessors() {
   return static_cast<std::size_t>((kMaxBoardWidth * kMaxBoardHeight - 1) * (BlockCount + 1));
-}
-
-// Index of the highest set bit of a nonzero key.
-inline int HighestBit(std::uint64_t key) { return 63 - std::countl_zero(key); }
-inline int HighestBit(unsigned __int128 key) {
-  const auto high = static_cast<std::uint64_t>(key >> 64);
-  return high != 0 ? 64 + HighestBit(high) : HighestBit(static_cast<std::uint64_t>(key));
 }
 
 // Keys of type Key (std::uint64_t or unsigned __int128) for the positions of one table.
@@ -113,14 +43,21 @@ class PositionCode {
     return block_bits + target_bits < static_cast<int>(sizeof(Key) * 8);
   }
 
-  explicit PositionCode(const PlacementTable& table)
-      : table_(table), block_bits_(static_cast<int>(table.Blocks().size())), lists_(64) {
+  // With `share_moves`, positions with the same two free cells share one list of every piece's
+  // moves (see Memo): it pays for a search that expands many positions for each such set.
+  explicit PositionCode(const PlacementTable& table, bool share_moves = true)
+      : table_(table),
+        block_bits_(static_cast<int>(table.Blocks().size())),
+        share_moves_(share_moves),
+        memo_(true, share_moves) {
     low_mask_ = block_bits_ == 0 ? Key{0} : (~Key{0} >> (sizeof(Key) * 8 - block_bits_));
-    for (int rank = 0; rank < block_bits_; ++rank) {
-      if (table.Blocks()[static_cast<std::size_t>(rank)].single) single_ranks_ |= BitOf(rank);
-    }
     for (int bit = 0; bit < block_bits_; ++bit) {
-      block_cells_.push_back(table.Blocks()[static_cast<std::size_t>(block_bits_ - 1 - bit)].cells);
+      const Placement& p = table.Blocks()[static_cast<std::size_t>(block_bits_ - 1 - bit)];
+      block_cells_.push_back(p.cells);
+      if (p.single) single_bits_ |= Key{1} << bit;
+      for (std::uint32_t cells = p.reach; cells != 0; cells &= cells - 1) {
+        beside_[std::countr_zero(cells)] |= Key{1} << bit;
+      }
     }
     for (const Placement& p : table.Targets()) target_cells_.push_back(p.cells);
   }
@@ -129,7 +66,9 @@ class PositionCode {
   Key Encode(const state& position) const {
     Key key = static_cast<Key>(table_.TargetIndex(position.target)) << block_bits_;
     key |= low_mask_;
-    for (int i = 0; i < BlockCount; ++i) key ^= BitOf(table_.BlockRank(position.blocks[i]));
+    for (int i = 0; i < BlockCount; ++i) {
+      key ^= Key{1} << (block_bits_ - 1 - table_.BlockRank(position.blocks[i]));
+    }
     return key;
   }
 
@@ -137,54 +76,30 @@ class PositionCode {
   state Decode(Key key) const {
     state position;
     position.target = table_.Targets()[static_cast<std::size_t>(TargetOf(key))].rectangle;
-    Key covered = ~key & low_mask_;
-    for (int slot = 0; covered != 0; ++slot) {
-      const int bit = HighestBit(covered);
-      covered ^= Key{1} << bit;
-      position.blocks[slot] =
+    int slot = 0;
+    ForEachSetBit(Covered(key), [&](int bit) {
+      position.blocks[slot++] =
           table_.Blocks()[static_cast<std::size_t>(block_bits_ - 1 - bit)].rectangle;
-    }
+    });
     return position;
   }
 
   int TargetOf(Key key) const { return static_cast<int>(key >> block_bits_); }
+  // The key bits of the block places covered.
+  Key Covered(Key key) const { return ~key & low_mask_; }
 
   // The cells of the grid that no piece covers.
   std::uint32_t FreeCells(Key key) const {
-    std::uint32_t taken = table_.Targets()[static_cast<std::size_t>(TargetOf(key))].cells;
-    for (Key covered = ~key & low_mask_; covered != 0;) {
-      const int bit = HighestBit(covered);
-      covered ^= Key{1} << bit;
-      taken |= table_.Blocks()[static_cast<std::size_t>(block_bits_ - 1 - bit)].cells;
-    }
+    std::uint32_t taken = TargetCells(TargetOf(key));
+    ForEachSetBit(Covered(key), [&](int bit) { taken |= BlockCells(bit); });
     return PlacementTable::kGrid & ~taken;
   }
 
   // The cells covered by single-cell blocks.
   std::uint32_t SingleCells(Key key) const {
     std::uint32_t cells = 0;
-    for (Key covered = ~key & low_mask_ & single_ranks_; covered != 0;) {
-      const int bit = HighestBit(covered);
-      covered ^= Key{1} << bit;
-      cells |= table_.Blocks()[static_cast<std::size_t>(block_bits_ - 1 - bit)].cells;
-    }
+    ForEachSetBit(Covered(key) & single_bits_, [&](int bit) { cells |= BlockCells(bit); });
     return cells;
-  }
-
-  // Every move of every piece for positions whose free cells are `free_cells`. Places are
-  // numbered block ranks first, then target place indices from the block count on. The moves of
-  // a piece at place p are moves[starts[p]] up to moves[starts[p + 1]]: for a block the key bit
-  // of each place it reaches, for the target each place index; each piece's places come in
-  // breadth-first discovery order (continuous) or in direction order (one cell). block_places
-  // holds the key bits of the block places that have a move. Valid until the next call.
-  struct MoveList {
-    const std::uint16_t* starts;
-    const std::uint8_t* moves;
-    Key block_places;
-  };
-  MoveList MovesFor(std::uint32_t free_cells, bool continuous) {
-    const CachedList& list = MovesWith(free_cells, continuous);
-    return {starts_.data() + list.first_start, moves_.data() + list.first_move, list.block_places};
   }
 
   int BlockBits() const { return block_bits_; }
@@ -193,148 +108,242 @@ class PositionCode {
   std::uint32_t TargetCells(int index) const {
     return target_cells_[static_cast<std::size_t>(index)];
   }
+  // Where the pieces of positions with one set of free cells can move: a list of every move of
+  // every place, shared by the positions with those free cells, or else nothing, and the moves
+  // are worked out per piece. Valid until the next call of Resolve.
+  struct Moves {
+    std::uint32_t free_cells;
+    bool continuous;
+    // Per place (block ranks, then target place indices after them), where its moves start in
+    // `list`; null when there is no list.
+    const std::uint8_t* starts;
+    const std::uint8_t* list;
+    // With a list: the key bits of the block places that have a move.
+    Key block_places;
+  };
+  Moves Resolve(std::uint32_t free_cells, bool continuous) const {
+    // The lists hold the moves of one move form.
+    if (memo_.continuous != continuous) memo_ = Memo(continuous, share_moves_);
+    if (!memo_.enabled || !Memo::AtMostTwo(free_cells)) {
+      return {free_cells, continuous, nullptr, nullptr, Key{0}};
+    }
+    return memo_.Find(*this, free_cells, continuous);
+  }
+
+  // Calls emit(to) for every target place the target at place `from` reaches, in the order of
+  // state::GetBlockSlides (continuous) or of the directions (one cell). Stops, returning false,
+  // as soon as emit returns false.
+  template <typename Emit>
+  bool ForEachTargetMove(const Moves& moves, int from, Emit&& emit) const {
+    if (moves.starts != nullptr) return Listed(moves, block_bits_ + from, emit);
+    return Slides(table_.Targets(), from, moves.free_cells, moves.continuous, emit);
+  }
+  // The key bits of the covered places of `key` whose block may have a move: with a list,
+  // exactly those that have one; without, those with a free cell one step away.
+  Key MovableBlocks(Key key, const Moves& moves) const {
+    if (moves.starts != nullptr) return moves.block_places & Covered(key);
+    Key near{0};
+    for (std::uint32_t cells = moves.free_cells; cells != 0; cells &= cells - 1) {
+      near |= beside_[std::countr_zero(cells)];
+    }
+    return near & Covered(key);
+  }
+
+  // How many places the target at place `from` reaches.
+  int TargetMoveCount(const Moves& moves, int from) const {
+    if (moves.starts != nullptr)
+      return moves.starts[block_bits_ + from + 1] - moves.starts[block_bits_ + from];
+    int n = 0;
+    ForEachTargetMove(moves, from, [&](int) { return ++n; });
+    return n;
+  }
+  // As ForEachTargetMove for the block on key bit `bit`, calling emit with the key bit of each
+  // place it reaches.
+  template <typename Emit>
+  bool ForEachBlockMove(const Moves& moves, int bit, Emit&& emit) const {
+    const int rank = block_bits_ - 1 - bit;
+    if (moves.starts != nullptr) return Listed(moves, rank, emit);
+    return Slides(table_.Blocks(), rank, moves.free_cells, moves.continuous,
+                  [&](int to) { return emit(block_bits_ - 1 - to); });
+  }
+
+  // How many places the block on key bit `bit` reaches.
+  int BlockMoveCount(const Moves& moves, int bit) const {
+    const int rank = block_bits_ - 1 - bit;
+    if (moves.starts != nullptr) return moves.starts[rank + 1] - moves.starts[rank];
+    int n = 0;
+    ForEachBlockMove(moves, bit, [&](int) { return ++n; });
+    return n;
+  }
 
   // Calls visit(successor, its target place, its free cells) for every position one move away
   // from `key`, whose free cells are `free_cells`, in exactly the order of
   // state::GetSuccessors: the target's moves, then each block's in slot order. Stops,
   // returning false, as soon as visit returns false.
   template <typename Visit>
-  bool ForEachSuccessor(Key key, std::uint32_t free_cells, bool continuous, Visit&& visit) {
+  bool ForEachSuccessor(Key key, std::uint32_t free_cells, bool continuous, Visit&& visit) const {
+    const Moves moves = Resolve(free_cells, continuous);
     const int target = TargetOf(key);
-    const MoveList list = MovesFor(free_cells, continuous);
-    {
-      const int place = block_bits_ + target;
-      const std::uint32_t cells = TargetCells(target) ^ free_cells;
-      for (int i = list.starts[place]; i != list.starts[place + 1]; ++i) {
-        const int to = list.moves[i];
-        if (!visit(key ^ (static_cast<Key>(target ^ to) << block_bits_), to,
-                   cells ^ TargetCells(to))) {
-          return false;
-        }
-      }
-    }
-    // Blocks in slot order are covered places in rank order: highest key bit first.
-    for (Key movable = ~key & list.block_places; movable != 0;) {
-      const int bit = HighestBit(movable);
-      const Key from = Key{1} << bit;
-      movable ^= from;
-      const int place = block_bits_ - 1 - bit;
-      const Key left = key ^ from;
+    const std::uint32_t target_left = TargetCells(target) ^ free_cells;
+    const bool all = ForEachTargetMove(moves, target, [&](int to) {
+      return visit(key ^ (static_cast<Key>(target ^ to) << block_bits_), to,
+                   target_left ^ TargetCells(to));
+    });
+    if (!all) return false;
+    return ForEachSetBit(MovableBlocks(key, moves), [&](int bit) {
+      const Key left = key ^ (Key{1} << bit);
       const std::uint32_t cells = BlockCells(bit) ^ free_cells;
-      for (int i = list.starts[place]; i != list.starts[place + 1]; ++i) {
-        const int to = list.moves[i];
-        if (!visit(left ^ (Key{1} << to), target, cells ^ BlockCells(to))) return false;
-      }
+      return ForEachBlockMove(moves, bit, [&](int to) {
+        return visit(left ^ (Key{1} << to), target, cells ^ BlockCells(to));
+      });
+    });
+  }
+
+ private:
+  template <typename Emit>
+  static bool Listed(const Moves& moves, int place, Emit&& emit) {
+    for (int i = moves.starts[place]; i != moves.starts[place + 1]; ++i) {
+      if (!emit(static_cast<int>(moves.list[i]))) return false;
     }
     return true;
   }
 
- private:
-  // Every move that some position with exactly `free_cells` free can make. For each place
-  // (block ranks, then target place indices after them) the moves of a piece there are
-  // moves_[first_move + starts_[first_start + place]] up to the start of the next place: for a
-  // block the key bit of each place it reaches, for the target each place index. block_places
-  // holds the key bits of the block places that can move.
-  struct CachedList {
-    std::uint32_t free_cells = kNone;
-    std::uint32_t first_start = 0;
-    std::uint32_t first_move = 0;
-    Key block_places{};
+  // With two free cells there are at most 190 sets of them (the classic layout meets all), so
+  // the moves of every place are worked out once per set and shared, which halves the cost of
+  // a successor. With more free cells sets recur too seldom to pay for lists of every place,
+  // and each position works out its own pieces' moves. A set gets its list when it has been
+  // met kUsesBeforeList times, so sets met seldom cost no list; past its bounds the memo is
+  // dropped for good.
+  struct Memo {
+    // A set of free cells met before: its list, or while it has none how often it was met.
+    struct Entry {
+      std::uint32_t free_cells = kNone;
+      std::uint32_t first_start = kPending;
+      std::uint32_t first_move = 0;
+      Key block_places{};
+    };
+    static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+    static constexpr std::uint32_t kPending = ~std::uint32_t{0};
+    // With two free cells a piece reaches at most two other places (every place it reaches
+    // lies within its own cells and the free ones), so a list has at most two moves per place
+    // and its starts fit in a byte. Without popcount, which the baseline processor lacks.
+    static bool AtMostTwo(std::uint32_t cells) {
+      const std::uint32_t rest = cells & (cells - 1);
+      return (rest & (rest - 1)) == 0;
+    }
+    // A set met once may never come back.
+    static constexpr std::uint32_t kUsesBeforeList = 2;
+    static constexpr std::size_t kMoveLimit = 1 << 16;
+    static constexpr std::size_t kEntryLimit = 1 << 11;
+
+    Memo(bool continuous_moves, bool on) : continuous(continuous_moves), enabled(on) {}
+
+    bool continuous;
+    bool enabled;
+    std::size_t count = 0;
+    std::vector<Entry> entries = std::vector<Entry>(64);
+    std::vector<std::uint8_t> starts;
+    std::vector<std::uint8_t> moves;
+
+    // Fibonacci hashing: the top bits of the product pick the slot.
+    std::size_t Home(std::uint32_t free_cells) const {
+      return (free_cells * 0x9E3779B1u) >> (32 - std::countr_zero(entries.size()));
+    }
+
+    Moves Find(const PositionCode& code, std::uint32_t free_cells, bool continuous_moves) {
+      const std::size_t mask = entries.size() - 1;
+      std::size_t i = Home(free_cells);
+      for (; entries[i].free_cells != kNone; i = (i + 1) & mask) {
+        if (entries[i].free_cells != free_cells) continue;
+        if (entries[i].first_start != kPending) return At(entries[i], continuous_moves);
+        return Met(code, entries[i], continuous_moves);
+      }
+      return Add(free_cells, continuous_moves, i);
+    }
+
+    // A set not met before, whose probe ended at the empty slot `i`.
+    [[gnu::noinline]] Moves Add(std::uint32_t free_cells, bool continuous_moves, std::size_t i) {
+      const Moves direct{free_cells, continuous_moves, nullptr, nullptr, Key{0}};
+      if (count + 1 > kEntryLimit) {
+        *this = Memo(continuous_moves, false);
+        return direct;
+      }
+      if (2 * (count + 1) > entries.size()) {
+        std::vector<Entry> old(2 * entries.size());
+        old.swap(entries);
+        for (const Entry& e : old) {
+          if (e.free_cells != kNone) entries[FreeSlot(e.free_cells)] = e;
+        }
+        i = FreeSlot(free_cells);
+      }
+      ++count;
+      entries[i] = {free_cells, kPending, 1};
+      return direct;
+    }
+
+    // A set met again: its list is made once it has been met often enough.
+    [[gnu::noinline]] Moves Met(const PositionCode& code, Entry& e, bool continuous_moves) {
+      const Moves direct{e.free_cells, continuous_moves, nullptr, nullptr, Key{0}};
+      if (++e.first_move < kUsesBeforeList) return direct;
+      if (moves.size() > kMoveLimit) {
+        *this = Memo(continuous_moves, false);
+        return direct;
+      }
+      e.first_start = static_cast<std::uint32_t>(starts.size());
+      e.first_move = static_cast<std::uint32_t>(moves.size());
+      auto add = [&](int to) {
+        moves.push_back(static_cast<std::uint8_t>(to));
+        return true;
+      };
+      for (int bit = code.block_bits_ - 1; bit >= 0; --bit) {
+        starts.push_back(static_cast<std::uint8_t>(moves.size() - e.first_move));
+        const std::size_t before = moves.size();
+        if ((code.BlockCells(bit) & e.free_cells) == 0) code.ForEachBlockMove(direct, bit, add);
+        if (moves.size() != before) e.block_places |= Key{1} << bit;
+      }
+      for (int t = 0; t < static_cast<int>(code.target_cells_.size()); ++t) {
+        starts.push_back(static_cast<std::uint8_t>(moves.size() - e.first_move));
+        if ((code.TargetCells(t) & e.free_cells) == 0) code.ForEachTargetMove(direct, t, add);
+      }
+      starts.push_back(static_cast<std::uint8_t>(moves.size() - e.first_move));
+      return At(e, continuous_moves);
+    }
+
+    std::size_t FreeSlot(std::uint32_t free_cells) const {
+      std::size_t i = Home(free_cells);
+      while (entries[i].free_cells != kNone) i = (i + 1) & (entries.size() - 1);
+      return i;
+    }
+
+    Moves At(const Entry& e, bool continuous_moves) const {
+      return {e.free_cells, continuous_moves, starts.data() + e.first_start,
+              moves.data() + e.first_move, e.block_places};
+    }
   };
-  static constexpr std::uint32_t kNone = ~std::uint32_t{0};
-  // More moves than this, or the list table full at its largest, and the store starts again
-  // from empty, so that layouts with many different sets of free cells keep to a bounded
-  // memory.
-  static constexpr std::size_t kMoveLimit = 1 << 16;
-  static constexpr std::size_t kListLimit = 1 << 13;
 
-  Key BitOf(int rank) const { return Key{1} << (block_bits_ - 1 - rank); }
-
-  // Fibonacci hashing: the top bits of the product pick the slot.
-  std::size_t ListHome(std::uint32_t free_cells) const {
-    return (free_cells * 0x9E3779B1u) >> (32 - std::countr_zero(lists_.size()));
-  }
-
-  // The first empty slot of the probe run of `free_cells`.
-  std::size_t FreeSlot(std::uint32_t free_cells) const {
-    std::size_t i = ListHome(free_cells);
-    while (lists_[i].free_cells != kNone) i = (i + 1) & (lists_.size() - 1);
-    return i;
-  }
-
-  // What a piece reaches depends on its place and the free cells alone, and few sets of free
-  // cells recur in a search (the classic layout has 190), so the moves are worked out once per
-  // set, for every place a piece might stand on. The lists are found through an open-addressed
-  // table at most half full.
-  const CachedList& MovesWith(std::uint32_t free_cells, bool continuous) {
-    const std::size_t mask = lists_.size() - 1;
-    for (std::size_t i = ListHome(free_cells); lists_[i].free_cells != kNone; i = (i + 1) & mask) {
-      if (lists_[i].free_cells == free_cells) return lists_[i];
-    }
-    return AddList(free_cells, continuous);
-  }
-
-  const CachedList& AddList(std::uint32_t free_cells, bool continuous) {
-    const bool crowded = 2 * (list_count_ + 1) > lists_.size();
-    if (moves_.size() > kMoveLimit || (crowded && lists_.size() >= kListLimit)) {
-      std::fill(lists_.begin(), lists_.end(), CachedList{});
-      moves_.clear();
-      starts_.clear();
-      list_count_ = 0;
-    } else if (crowded) {
-      std::vector<CachedList> old(2 * lists_.size());
-      old.swap(lists_);
-      for (const CachedList& l : old) {
-        if (l.free_cells != kNone) lists_[FreeSlot(l.free_cells)] = l;
-      }
-    }
-    CachedList& list = lists_[FreeSlot(free_cells)];
-    ++list_count_;
-    list.free_cells = free_cells;
-    list.first_start = static_cast<std::uint32_t>(starts_.size());
-    list.first_move = static_cast<std::uint32_t>(moves_.size());
-    list.block_places = 0;
-    const std::vector<Placement>& blocks = table_.Blocks();
-    const std::vector<Placement>& targets = table_.Targets();
-    for (std::size_t from = 0; from < blocks.size(); ++from) {
-      if (AddRun(blocks, from, free_cells, continuous, false, list)) {
-        list.block_places |= BitOf(static_cast<int>(from));
-      }
-    }
-    for (std::size_t from = 0; from < targets.size(); ++from) {
-      AddRun(targets, from, free_cells, continuous, true, list);
-    }
-    starts_.push_back(static_cast<std::uint16_t>(moves_.size() - list.first_move));
-    return list;
-  }
-
-  // Starts the run of the piece at places[from]; returns whether it has any move.
-  bool AddRun(const std::vector<Placement>& places, std::size_t from, std::uint32_t free_cells,
-              bool continuous, bool target, const CachedList& list) {
-    starts_.push_back(static_cast<std::uint16_t>(moves_.size() - list.first_move));
-    const Placement& p = places[from];
-    // Cannot move: covers a free cell, or no step from here reaches one.
-    if ((p.cells & free_cells) != 0 || (p.reach & free_cells) == 0) return false;
-    const std::size_t begin = moves_.size();
-    Slides(places, static_cast<int>(from), PlacementTable::kGrid & ~(free_cells | p.cells),
-           continuous, [&](int to) {
-             moves_.push_back(static_cast<std::uint8_t>(target ? to : block_bits_ - 1 - to));
-           });
-    return moves_.size() != begin;
-  }
-
-  // The places one piece reaches from `start` with `occupied` cells taken by the other pieces:
-  // a queue of places, directions up, right, down, left; a place is marked visited when first
-  // tried, whether or not it is free. Without `continuous` only the start's neighbours count.
+  // The places one piece reaches from `start` with `free_cells` free: a queue of places,
+  // directions up, right, down, left; a place is marked visited when first tried, whether or
+  // not it is free. Without `continuous` only the start's neighbours count.
   template <typename Emit>
-  static void Slides(const std::vector<Placement>& places, int start, std::uint32_t occupied,
+  static bool Slides(const std::vector<Placement>& places, int start, std::uint32_t free_cells,
                      bool continuous, Emit&& emit) {
-    occupied |= Placement::kNoStep;
+    const Placement& first = places[static_cast<std::size_t>(start)];
+    if ((first.reach & free_cells) == 0) return true;
+    const std::uint32_t occupied =
+        (PlacementTable::kGrid & ~(free_cells | first.cells)) | Placement::kNoStep;
+    if (!continuous) {
+      for (int d = kUp; d <= kLeft; ++d) {
+        if ((first.next_cells[d] & occupied) == 0 && !emit(static_cast<int>(first.next[d]))) {
+          return false;
+        }
+      }
+      return true;
+    }
     int queue[kMaxBoardWidth * kMaxBoardHeight];
     int head = 0;
     int tail = 0;
     queue[tail++] = start;
-    std::uint32_t visited = places[static_cast<std::size_t>(start)].mark;
+    std::uint32_t visited = first.mark;
     while (head < tail) {
       const Placement& current = places[static_cast<std::size_t>(queue[head++])];
       // A taken place stays taken whichever way it is reached, so testing it before the visited
@@ -344,104 +353,36 @@ class PositionCode {
           continue;
         }
         visited |= current.next_mark[d];
-        if (continuous) queue[tail++] = current.next[d];
-        emit(current.next[d]);
+        queue[tail++] = current.next[d];
+        if (!emit(static_cast<int>(current.next[d]))) return false;
       }
     }
+    return true;
   }
 
   const PlacementTable& table_;
   int block_bits_;
   Key low_mask_;
   // The key bits of the places of 1x1 blocks.
-  Key single_ranks_{};
+  Key single_bits_{};
+  // Per cell: the key bits of the block places one step away from it.
+  Key beside_[kMaxBoardWidth * kMaxBoardHeight]{};
   // The cells of each block place by its key bit, and of each target place by its index.
   std::vector<std::uint32_t> block_cells_;
   std::vector<std::uint32_t> target_cells_;
-  std::vector<CachedList> lists_;
-  std::size_t list_count_ = 0;
-  std::vector<std::uint16_t> starts_;
-  std::vector<std::uint8_t> moves_;
+  const bool share_moves_;
+  mutable Memo memo_;
 };
 
-// A set of keys: open addressing with linear probing, at most a quarter full: probes seldom go
-// past the first slot.
-template <typename Key>
-class KeySet {
- public:
-  // Removes `key`, which must be in the set. Backward-shift deletion: later keys of the probe
-  // run move up into the gap, so no tombstones build up.
-  void Erase(Key key) {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t gap = Find(key);
-    for (std::size_t i = (gap + 1) & mask; slots_[i] != kEmpty; i = (i + 1) & mask) {
-      // A key may fill the gap unless its home lies cyclically in (gap, i].
-      const std::size_t home = Hash(slots_[i]) >> shift_;
-      if (((i - home) & mask) < ((i - gap) & mask)) continue;
-      slots_[gap] = slots_[i];
-      gap = i;
-    }
-    slots_[gap] = kEmpty;
-    --size_;
+// Calls search(Key{}) with the narrower of the two key types that holds every position of
+// `table`, and returns what it returns. Throws std::invalid_argument when neither does.
+template <typename Search>
+auto WithKeyType(const PlacementTable& table, Search&& search) {
+  if (PositionCode<std::uint64_t>::Fits(table)) return search(std::uint64_t{});
+  if (PositionCode<unsigned __int128>::Fits(table)) {
+    return search(static_cast<unsigned __int128>(0));
   }
-  // Makes room for `more` insertions.
-  void Reserve(std::size_t more) {
-    if (4 * (size_ + more) > slots_.size()) {
-      std::size_t room = std::max<std::size_t>(64, slots_.size());
-      while (4 * (size_ + more) > room) room *= 2;
-      Grow(room);
-    }
-  }
-  bool Contains(Key key) const { return !slots_.empty() && slots_[Find(key)] == key; }
-  // Adds `key`; returns false when it was already there. REQUIRES: room reserved.
-  bool Insert(Key key) {
-    const std::size_t i = Find(key);
-    const bool added = slots_[i] == kEmpty;
-    // Stored over itself when present: found or not, the caller's work takes no branch.
-    slots_[i] = key;
-    size_ += added;
-    return added;
-  }
-
- private:
-  static constexpr Key kEmpty = ~Key{0};
-
-  // The slot holding `key`, or else the empty slot that ends its probe run.
-  std::size_t Find(Key key) const {
-    const Key* const slots = slots_.data();
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = Hash(key) >> shift_;
-    Key held = slots[i];
-    // One branch for "found or empty": whether the key is there is not predictable, and most
-    // probes end at the first slot.
-    while (std::min<Key>(held ^ key, held - kEmpty) != 0) {
-      i = (i + 1) & mask;
-      held = slots[i];
-    }
-    return i;
-  }
-
-  // Fibonacci hashing: the top bits of the product pick the slot.
-  static std::uint64_t Hash(Key key) {
-    std::uint64_t h = static_cast<std::uint64_t>(key);
-    if constexpr (sizeof(Key) > 8)
-      h ^= static_cast<std::uint64_t>(key >> 64) * 0xC2B2AE3D27D4EB4Full;
-    return h * 0x9E3779B97F4A7C15ull;
-  }
-
-  void Grow(std::size_t room) {
-    std::vector<Key> old(room, kEmpty);
-    old.swap(slots_);
-    shift_ = 64 - std::countr_zero(room);
-    size_ = 0;
-    for (const Key key : old) {
-      if (key != kEmpty) Insert(key);
-    }
-  }
-
-  std::vector<Key> slots_;
-  std::size_t size_ = 0;
-  int shift_ = 64;
-};
+  throw std::invalid_argument("layout outside the solver's limits");
+}
 
 }  // namespace trellan

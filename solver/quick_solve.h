@@ -2,19 +2,12 @@
 #pragma once
 
 #include "model/state.h"
+#include "solver/position_score.h"
 #include "solver/solution_path.h"
 #include "solver/solve_progress.h"
 #include "solver/solve_stats.h"
 
 namespace trellan {
-
-inline constexpr int ROW_WEIGHT = 4;
-inline constexpr int SMALL_BLOCK_BONUS = 3;
-inline constexpr int EDGE_BONUS[3] = {0, 1, 3};
-
-// Larger is better: a low target with free room around it. Relies on a 2x2 target that shares
-// no cell with a block.
-int ScorePosition(const state& position);
 
 // Searches from `start`, which is first put into canonical order in place. Fills `path` (start
 // first, goal last) and returns true on success; returns false with `path` empty when the

@@ -54,9 +54,12 @@ QString DesktopRegistration::ExecLine(const QString& program_path) {
   }
   quoted += '"';
   quoted.replace('%', QStringLiteral("%%"));
-  // Then the escapes of every string value of a desktop entry.
+  return EscapedString(quoted) + QStringLiteral(" %f");
+}
+
+QString DesktopRegistration::EscapedString(const QString& value) {
   QString escaped;
-  for (const QChar c : quoted) {
+  for (const QChar c : value) {
     if (c == '\\') {
       escaped += QStringLiteral("\\\\");
     } else if (c == '\n') {
@@ -69,7 +72,7 @@ QString DesktopRegistration::ExecLine(const QString& program_path) {
       escaped += c;
     }
   }
-  return escaped + QStringLiteral(" %f");
+  return escaped;
 }
 
 bool DesktopRegistration::OtherTypeOwnsTln() {
@@ -108,6 +111,9 @@ std::vector<DesktopRegistration::File> DesktopRegistration::Files() const {
   QStringList entry = QString::fromUtf8(Resource(QStringLiteral("trellan.desktop"))).split('\n');
   for (QString& line : entry) {
     if (line.startsWith(QStringLiteral("Exec="))) line = "Exec=" + ExecLine(program_path_);
+    // The entry hides itself once the program is gone, instead of offering a dead command.
+    if (line.startsWith(QStringLiteral("TryExec=")))
+      line = "TryExec=" + EscapedString(program_path_);
   }
   files.push_back({data + QStringLiteral("/applications/trellan.desktop"),
                    entry.join('\n').toUtf8(), false, true});

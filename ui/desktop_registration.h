@@ -41,6 +41,8 @@ class DesktopRegistration {
 
   // The Exec value: the program path quoted by the desktop-entry rules, then "%f".
   static QString ExecLine(const QString& program_path);
+  // `value` with the escapes of a desktop entry's string values (\\, \n, \t, \r).
+  static QString EscapedString(const QString& value);
   // Whether a type other than ours claims *.tln in the MIME databases of the data folders.
   static bool OtherTypeOwnsTln();
   // The user's templates folder; empty when none is configured or it is $HOME itself.

@@ -26,10 +26,12 @@ class CliTest : public ::testing::Test {
  protected:
   testing::BoardParametersGuard guard_;
 
-  static CliRun Call(std::vector<std::string> args, const Terminal& terminal = {}) {
+  static CliRun Call(std::vector<std::string> args, const Terminal& terminal = {},
+                     const std::string& input = "") {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = RunCli(args, out, err, terminal);
+    std::istringstream in(input);
+    const int status = RunCli(args, in, out, err, terminal);
     return {status, out.str(), err.str()};
   }
 
@@ -44,6 +46,17 @@ class CliTest : public ::testing::Test {
 
   static std::string WriteLayout(const std::string& name, const state& layout) {
     return WriteFile(name, WritePuzzleFile(layout, true));
+  }
+
+  // A full board but for nothing: no piece can move, so there is no solution.
+  static std::string WriteStuckLayout() {
+    return WriteLayout("stuck.tln", testing::BoardFromPicture({
+                                        "aTTb",
+                                        "cTTd",
+                                        "efgh",
+                                        "ijkl",
+                                        "mnop",
+                                    }));
   }
 
   static std::string Sample(const char* name) {

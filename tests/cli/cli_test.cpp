@@ -1,6 +1,7 @@
 // trellan-cli show and moves: text and JSON output, exit statuses and error lines.
 #include <gtest/gtest.h>
 
+#include "cli/terminal_progress.h"
 #include "tests/cli/cli_fixture.h"
 
 namespace trellan::cli {
@@ -61,7 +62,9 @@ TEST_F(Cli, BadUsageAndRefusedFilesExitWithStatusTwo) {
        {"show", "--step", "x.tln"},
        "trellan-cli: unknown option '--step' for show\n"},
       {"no file", {"moves", "--json"}, "trellan-cli: no FILE given\n"},
-      {"two files", {"show", "a.tln", "b.tln"}, "trellan-cli: more than one FILE given\n"},
+      {"two files for moves",
+       {"moves", "a.tln", "b.tln"},
+       "trellan-cli: more than one FILE given\n"},
       {"short file",
        {"show", short_file},
        "trellan-cli: " + short_file + ": Unexpected file format.\n"},
@@ -76,6 +79,122 @@ TEST_F(Cli, BadUsageAndRefusedFilesExitWithStatusTwo) {
     EXPECT_EQ(run.status, kExitUsage);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.substr(0, c.err_start.size()), c.err_start);
+  }
+}
+
+TEST_F(Cli, HelpAndVersionPrintOnStandardOutput) {
+  const CliRun help = Call({"--help"});
+  EXPECT_EQ(help.status, kExitOk);
+  EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "usage: trellan-cli show [--json] FILE...");
+  EXPECT_NE(help.out.find("trellan-cli make [-o OUT.tln] [PICTURE|-]\n"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+  const CliRun version = Call({"--version"});
+  EXPECT_EQ(version.status, kExitOk);
+  EXPECT_EQ(version.out, "trellan-cli 2.0.0.1\n");
+}
+
+TEST_F(Cli, ShowLettersEveryOtherRectangleOnItsOwn) {
+  // Two 2x2 blocks side by side and a 3x1 bar: by their letters alone they stay three blocks.
+  const std::string file =
+      WriteFile("shapes.tln", {4, 5, 2, 5, 3, 0, 0, 0, 0, 1, 2, 1, 2, 1, 2, 3, 4, 3, 3, 1, 3});
+  const CliRun run = Call({"show", file});
+  EXPECT_EQ(run.out,
+            "width 4, height 5, goal column 2, goal row 5, 3 blocks, no target placed\n"
+            "+----+\n"
+            "|aabb|\n"
+            "|aabb|\n"
+            "|ccc.|\n"
+            "|....|\n"
+            "|....|\n"
+            "+-  -+\n");
+}
+
+TEST_F(Cli, SeveralFilesGiveALineEachAndTheWorstStatus) {
+  const std::string classic = Sample("classic.tln");
+  const std::string stuck = WriteStuckLayout();
+  const std::string short_file = WriteFile("short.tln", {4, 5, 2, 5, 1, 1, 2});
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"all solved",
+       {"solve", classic, classic},
+       kExitOk,
+       classic + ": solved in 81 moves, 86990 positions examined\n" + classic +
+           ": solved in 81 moves, 86990 positions examined\n",
+       ""},
+      {"one unsolvable",
+       {"solve", stuck, classic},
+       kExitUnsolved,
+       stuck + ": no solution, 0 positions examined\n" + classic +
+           ": solved in 81 moves, 86990 positions examined\n",
+       ""},
+      {"one refused among unsolvable ones",
+       {"solve", "--step", stuck, short_file, stuck},
+       kExitUsage,
+       stuck + ": no solution, 0 positions examined\n" + stuck +
+           ": no solution, 0 positions examined\n",
+       "trellan-cli: " + short_file + ": Unexpected file format.\n"},
+      {"show",
+       {"show", classic, short_file},
+       kExitUsage,
+       classic + ": width 4, height 5, goal column 2, goal row 5, 9 blocks, target placed\n",
+       "trellan-cli: " + short_file + ": Unexpected file format.\n"},
+      {"analyze",
+       {"analyze", stuck, classic},
+       kExitUnsolved,
+       stuck + ": 1 position, 0 at the goal, no solution, farthest -1 (0 positions), 1 dead\n" +
+           classic +
+           ": 25955 positions, 964 at the goal, solved in 81 moves, farthest 93 (2 positions), 0 "
+           "dead\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = Call(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+TEST_F(Cli, AFolderAmongTheFilesFailsAlone) {
+  const std::string folder = ::testing::TempDir();
+  const std::string example = Sample("example.tln");
+  const CliRun run = Call({"show", folder, example});
+  EXPECT_EQ(run.status, kExitUsage);
+  EXPECT_EQ(run.out.substr(0, example.size() + 2), example + ": ");
+  EXPECT_EQ(run.err.substr(0, folder.size() + 15), "trellan-cli: " + folder + ": ");
+}
+
+TEST_F(Cli, SeveralFilesInJsonGiveOneObjectPerLineWithTheFile) {
+  const std::string quoted = WriteFile("say \"hi\".tln", {4, 5, 2, 5, 0, 4, 5, 2, 3});
+  const std::string example = Sample("example.tln");
+  const CliRun run = Call({"solve", "--json", quoted, example});
+  EXPECT_EQ(run.status, kExitOk);
+  std::string escaped = quoted;
+  escaped.replace(escaped.find('"'), 1, "\\\"");
+  escaped.replace(escaped.find("hi\""), 3, "hi\\\"");
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
+            "{\"file\":\"" + escaped +
+                "\",\"solved\":true,\"moves\":0,\"examined\":0,\"path\":[[[4,5,2,3]]]}");
+  const std::string second = "{\"file\":\"" + example + "\",\"solved\":true,";
+  EXPECT_EQ(run.out.substr(run.out.find('\n') + 1, second.size()), second);
+}
+
+TEST_F(Cli, CtrlCStopsTheWholeRunWith130) {
+  const std::string classic = Sample("classic.tln");
+  const std::string example = Sample("example.tln");
+  for (const char* command : {"show", "solve", "analyze"}) {
+    SCOPED_TRACE(command);
+    RequestInterrupt();
+    const CliRun run = Call({command, classic, example}, {.catch_interrupt = true});
+    EXPECT_EQ(run.status, kExitInterrupted);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "trellan-cli: " + classic + ": interrupted\n");
   }
 }
 

@@ -22,9 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 using FileErrors = CliTest;
 
-// A fresh folder of the test's own, readable by everyone.
+// A fresh folder of the test's own, readable by everyone. CTest runs the tests of this file
+// side by side, so the name carries the test's name and the process.
 fs::path Folder() {
-  const fs::path folder = fs::path(::testing::TempDir()) / "trellan_file_errors";
+  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const fs::path folder = fs::path(::testing::TempDir()) /
+                          ("trellan_file_errors_" + test + "_" + std::to_string(::getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
   fs::permissions(folder, fs::perms::all);
@@ -96,7 +99,7 @@ TEST_F(FileErrors, EveryCommandRefusesAHostileFileAtOnceWithItsReason) {
   for (const HostileFile& file : kHostileFiles) {
     SCOPED_TRACE(file.what);
     const std::string path = file.make(Folder());
-    for (const char* command : {"show", "moves", "solve"}) {
+    for (const char* command : {"show", "moves", "solve", "analyze"}) {
       SCOPED_TRACE(command);
       CliRun run{};
       {
@@ -109,6 +112,18 @@ TEST_F(FileErrors, EveryCommandRefusesAHostileFileAtOnceWithItsReason) {
       EXPECT_EQ(run.out, "");
       EXPECT_EQ(run.err, "trellan-cli: " + path + ": " + file.reason + "\n");
     }
+  }
+}
+
+TEST_F(FileErrors, MakeRefusesAPictureThatIsNoRegularFileAtOnce) {
+  const std::string pipe = (Folder() / "picture.txt").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    const CliRun run = Call({"make", path});
+    EXPECT_EQ(run.status, kExitUsage);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "trellan-cli: " + path + ": Not a regular file\n");
   }
 }
 

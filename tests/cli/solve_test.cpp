@@ -51,13 +51,7 @@ TEST_F(Solve, JsonGivesTheQuickSolversPathInSlotOrder) {
 }
 
 TEST_F(Solve, AnUnsolvableLayoutExitsWithStatusOne) {
-  const std::string file = WriteLayout("stuck.tln", testing::BoardFromPicture({
-                                                        "aTTb",
-                                                        "cTTd",
-                                                        "efgh",
-                                                        "ijkl",
-                                                        "mnop",
-                                                    }));
+  const std::string file = WriteStuckLayout();
   const CliRun json = Call({"solve", "--json", file});
   EXPECT_EQ(json.status, kExitUnsolved);
   EXPECT_EQ(json.out, "{\"solved\":false,\"moves\":-1,\"examined\":0,\"path\":[]}\n");

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/classic_layout.h"
+#include "bench/layout_files.h"
 #include "solver/optimal_solve.h"
 #include "solver/quick_solve.h"
 #include "tests/solver/recording_progress.h"
@@ -42,6 +42,7 @@ Outcome Solve(Solver solver, state start, int cancel_at_report = 0) {
 void ExpectSame(const Outcome& fast, const Outcome& plain) {
   EXPECT_EQ(fast.solved, plain.solved);
   EXPECT_EQ(fast.stats.count, plain.stats.count);
+  EXPECT_EQ(fast.stats.examined, plain.stats.examined);
   EXPECT_EQ(fast.stats.stored, plain.stats.stored);
   EXPECT_EQ(fast.calls, plain.calls);
   EXPECT_TRUE(fast.start_after.Equals(plain.start_after));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/classic_layout.h"
+#include "bench/layout_files.h"
 #include "solver/optimal_solve.h"
 #include "solver/quick_solve.h"
 #include "tests/solver/recording_progress.h"

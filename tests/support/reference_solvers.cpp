@@ -63,6 +63,7 @@ bool QuickSearch(const state& start, SolutionPath& path, ProgressReporter& repor
     closed.insert(n);
     open.erase(open.begin());
     for (const state& s : successors) {
+      ++stats.examined;
       if (s.IsGoal()) {
         path.Append(s);
         for (const SearchNode* p = n; p != nullptr; p = p->parent) path.InsertFront(p->position);
@@ -102,6 +103,7 @@ bool OptimalSearch(const state& start, SolutionPath& path, ProgressReporter& rep
     for (const LayerEntry& e : layers[i - 1]) {
       e.position.GetSuccessors(successors);
       for (const state& s : successors) {
+        ++stats.examined;
         if (s.IsGoal()) {
           path.InsertFront(s);
           for (const LayerEntry* p = &e; p != nullptr; p = p->parent) path.InsertFront(p->position);

@@ -61,6 +61,8 @@ class DesktopRegistrationTest : public QObject {
     const RegistrationReport first = registration.Register();
     QCOMPARE(first.changed, AllFiles());
     QVERIFY(ReadBytes(Entry()).contains("\nExec=\"/opt/My Games/trellan\" %f\n"));
+    QVERIFY(ReadBytes(Entry()).contains("\nTryExec=/opt/My Games/trellan\n"));
+    QVERIFY(ReadBytes(Entry()).contains("\nStartupWMClass=trellan\n"));
     QVERIFY(ReadBytes(Entry()).contains("\nMimeType=application/x-trellan;\n"));
     QVERIFY(ReadBytes(Package()).contains("<mime-type type=\"application/x-trellan\">"));
     QVERIFY(ReadBytes(Package()).contains("<comment>Trellan Document</comment>"));

@@ -1,12 +1,9 @@
-// PlacementTable: the places of a layout's shapes on the grid, their steps and scores.
-#include "solver/position_code.h"
+// PlacementTable: the places of a layout's shapes on the grid and their steps.
+#include "solver/placement_table.h"
 
 #include <algorithm>
-#include <bit>
 #include <stdexcept>
 #include <utility>
-
-#include "solver/quick_solve.h"
 
 namespace trellan {
 
@@ -103,31 +100,12 @@ PlacementTable::PlacementTable(const state& start) {
   Link(targets_);
   Link(blocks_);
 
-  for (Placement& t : targets_) {
-    const Block& r = t.rectangle;
-    t.goal = r.left == GoalColumn && r.bottom == GoalRow;
-    score_base_.push_back(ROW_WEIGHT * r.bottom - (r.bottom == BoardHeight ? ROW_WEIGHT : 0));
-    for (const std::int8_t to : t.next) {
-      stepped_cells_.push_back(to < 0 ? 0 : targets_[static_cast<std::size_t>(to)].cells);
-    }
-  }
+  for (Placement& t : targets_)
+    t.goal = t.rectangle.left == GoalColumn && t.rectangle.bottom == GoalRow;
 }
 
 bool PlacementTable::Reversible() const {
   return StepsReversible(targets_) && StepsReversible(blocks_);
-}
-
-int PlacementTable::Score(int target, std::uint32_t block_cells, std::uint32_t single_cells) const {
-  const auto t = static_cast<std::size_t>(target);
-  const int height = targets_[t].rectangle.Height();
-  int score = score_base_[t];
-  for (int d = kUp; d <= kLeft; ++d) {
-    const std::uint32_t moved = stepped_cells_[4 * t + static_cast<std::size_t>(d)];
-    if (moved == 0) continue;
-    score += SMALL_BLOCK_BONUS * std::popcount(moved & single_cells);
-    score += EDGE_BONUS[height - std::popcount(moved & block_cells)];
-  }
-  return score;
 }
 
 int PlacementTable::TargetIndex(const Block& rectangle) const {

@@ -1,0 +1,112 @@
+// The table of layouts that the benchmarks measure and the solver contract tests run over.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bench/layout_files.h"
+#include "model/board_parameters.h"
+#include "model/state.h"
+#include "tests/support/board_picture.h"
+
+namespace trellan::bench {
+
+struct TableLayout {
+  const char* name;
+  // Sets the board parameters and returns the start. Leaves ContinuousMove alone.
+  state (*make)();
+};
+
+// Makes the parameters of a file from bench/layouts/ current and returns its layout.
+inline state LoadPublished(const char* name) { return LoadFrom(TRELLAN_BENCH_LAYOUTS_DIR, name); }
+
+// Board parameters back to the start-up values, with BlockCount from the picture.
+inline state Picture(std::initializer_list<std::string> rows) {
+  SetBoardParameters(BoardParameters{});
+  return testing::BoardFromPicture(rows);
+}
+
+// Published layouts come from puzzle collections: 17 and 18 need the most moves of those we
+// have (138 and 135 sliding), 20 is published for one-cell moves (126).
+inline const std::vector<TableLayout>& LayoutTable() {
+  static const std::vector<TableLayout> table = {
+      {"classic", [] { return LoadSample("classic.tln"); }},
+      {"published17", [] { return LoadPublished("17.tln"); }},
+      {"published18", [] { return LoadPublished("18.tln"); }},
+      {"published20", [] { return LoadPublished("20.tln"); }},
+      // The target, one 2x1, one 1x2 and six 1x1 blocks, and a goal column the target never
+      // reaches: every one of the 964,655 positions is searched.
+      {"largest_space",
+       [] {
+         state s = Picture({
+             "TTab",
+             "TTcd",
+             "eef.",
+             "g.f.",
+             "h...",
+         });
+         GoalColumn = 4;
+         return s;
+       }},
+      // As many positions again, with the goal at the usual exit and reachable.
+      {"large_space_solvable",
+       [] {
+         return Picture({
+             "abTT",
+             "cdTT",
+             "eef.",
+             "g.f.",
+             "h...",
+         });
+       }},
+      // A 1x3, a 3x1 and a 2x2 that is not the target: 5,152 positions, no solution.
+      {"three_long_and_square",
+       [] {
+         return Picture({
+             "TTv.",
+             "TTv.",
+             "a.v.",
+             "hhhb",
+             "qq.c",
+         });
+       }},
+      // A 1x3 and a 2x2 that is not the target, solved in 16 sliding moves.
+      {"three_long_solvable",
+       [] {
+         return Picture({
+             "TTv.",
+             "TTv.",
+             "a.v.",
+             "bqq.",
+             "cqqd",
+         });
+       }},
+      // Three columns: steps off column 3 are refused, and not every move can be undone.
+      {"three_columns",
+       [] {
+         state s = Picture({
+             "TTa",
+             "TTb",
+             "c.d",
+             "e.f",
+             "gh.",
+         });
+         BoardWidth = 3;
+         return s;
+       }},
+      // Shapes 1x1, 2x1, 1x2 and 1x3: 63 block places and 12 target places need 128-bit keys.
+      {"wide_keys",
+       [] {
+         return Picture({
+             "TTab",
+             "TTcb",
+             "d.c.",
+             "dee.",
+             "d.f.",
+         });
+       }},
+  };
+  return table;
+}
+
+}  // namespace trellan::bench

@@ -1,0 +1,49 @@
+// One timed solve with the peak of what it allocated, and the median of timings, for the
+// solver benchmarks.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "model/state.h"
+#include "solver/solution_path.h"
+#include "solver/solve_progress.h"
+#include "solver/solve_stats.h"
+#include "tests/support/allocation_counter.h"
+
+namespace trellan::bench {
+
+using Solver = bool (*)(state&, SolutionPath&, SolveProgress&, SolveStats*);
+
+struct Run {
+  double seconds = 0;
+  // The most held during the solve, less the path it returned: the result is not search
+  // storage.
+  std::size_t peak_bytes = 0;
+  SolveStats stats;
+  int moves = -1;
+};
+
+inline Run SolveOnce(state start, Solver solver) {
+  SolutionPath path;
+  SilentProgress progress;
+  Run run;
+  testing::ResetPeak();
+  const auto begin = std::chrono::steady_clock::now();
+  const bool solved = solver(start, path, progress, &run.stats);
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  run.peak_bytes = testing::PeakBytes() - testing::HeldBytes();
+  run.moves = solved ? path.Count() - 1 : -1;
+  benchmark::DoNotOptimize(path);
+  return run;
+}
+
+inline double Median(std::vector<double> samples) {
+  std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+  return samples[samples.size() / 2];
+}
+
+}  // namespace trellan::bench

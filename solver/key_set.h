@@ -1,0 +1,99 @@
+// KeySet: a set of position keys, open-addressed, for the duplicate checks of the searches.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace trellan {
+
+// A set of keys: open addressing with linear probing, at most half full: probes seldom go
+// past the first slot.
+template <typename Key>
+class KeySet {
+ public:
+  // Removes `key`, which must be in the set. Backward-shift deletion: later keys of the probe
+  // run move up into the gap, so no tombstones build up.
+  void Erase(Key key) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t gap = Find(key);
+    for (std::size_t i = (gap + 1) & mask; slots_[i] != kEmpty; i = (i + 1) & mask) {
+      // A key may fill the gap unless its home lies cyclically in (gap, i].
+      const std::size_t home = HomeOf(slots_[i]);
+      if (((i - home) & mask) < ((i - gap) & mask)) continue;
+      slots_[gap] = slots_[i];
+      gap = i;
+    }
+    slots_[gap] = kEmpty;
+    --size_;
+  }
+  // Whether `more` insertions fit without growing.
+  bool HasRoom(std::size_t more) const { return 2 * (size_ + more) <= slots_.size(); }
+  // Makes room for `more` insertions.
+  void Reserve(std::size_t more) {
+    if (2 * (size_ + more) > slots_.size()) {
+      std::size_t room = std::max<std::size_t>(64, slots_.size());
+      while (2 * (size_ + more) > room) room *= 2;
+      Grow(room);
+    }
+  }
+  std::size_t Size() const { return size_; }
+  // The number of slots, and the slot where the probe run of `key` starts; SlotCount is 0 until
+  // the first Reserve. For tests that need probe runs wrapping past the last slot.
+  std::size_t SlotCount() const { return slots_.size(); }
+  std::size_t HomeOf(Key key) const { return Hash(key) >> shift_; }
+  bool Contains(Key key) const { return !slots_.empty() && slots_[Find(key)] == key; }
+  // Adds `key`; returns false when it was already there. REQUIRES: room reserved.
+  bool Insert(Key key) {
+    const std::size_t i = Find(key);
+    const bool added = slots_[i] == kEmpty;
+    // Stored over itself when present: found or not, the caller's work takes no branch.
+    slots_[i] = key;
+    size_ += added;
+    return added;
+  }
+
+ private:
+  static constexpr Key kEmpty = ~Key{0};
+
+  // The slot holding `key`, or else the empty slot that ends its probe run.
+  std::size_t Find(Key key) const {
+    const Key* const slots = slots_.data();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = HomeOf(key);
+    Key held = slots[i];
+    // One branch for "found or empty": whether the key is there is not predictable, and most
+    // probes end at the first slot.
+    while (std::min<Key>(held ^ key, held - kEmpty) != 0) {
+      i = (i + 1) & mask;
+      held = slots[i];
+    }
+    return i;
+  }
+
+  // Fibonacci hashing: the top bits of the product pick the slot.
+  static std::uint64_t Hash(Key key) {
+    std::uint64_t h = static_cast<std::uint64_t>(key);
+    if constexpr (sizeof(Key) > 8)
+      h ^= static_cast<std::uint64_t>(key >> 64) * 0xC2B2AE3D27D4EB4Full;
+    return h * 0x9E3779B97F4A7C15ull;
+  }
+
+  void Grow(std::size_t room) {
+    std::vector<Key> old(room, kEmpty);
+    old.swap(slots_);
+    shift_ = 64 - std::countr_zero(room);
+    size_ = 0;
+    for (const Key key : old) {
+      if (key != kEmpty) Insert(key);
+    }
+  }
+
+  std::vector<Key> slots_;
+  std::size_t size_ = 0;
+  int shift_ = 64;
+};
+
+}  // namespace trellan

@@ -1,0 +1,118 @@
+// NodeStore: the quick solver's nodes, each a key and a parent by node index, with a lookup
+// from key to node.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace trellan {
+
+// Nodes are numbered in the order they are added and never move or leave, so a parent is a
+// node index. The lookup is an open-addressed table of node indices, at most 3/4 full, each
+// slot with a few bits of the key's hash so that a probe seldom reads a key that is not the
+// one looked for. Held per node: the key, the parent, and 4/3 to 8/3 4-byte slots; growing
+// rebuilds the table from the keys, so the old table is gone before the new one is made.
+template <typename Key>
+class NodeStore {
+ public:
+  static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+
+  // Adds `key` with `parent` unless it is stored already. Returns its node index when added,
+  // kNone when it was there. Throws std::bad_alloc beyond 2^27 nodes.
+  std::uint32_t Add(Key key, std::uint32_t parent) {
+    if (4 * (keys_.size() + 1) > 3 * slots_.size()) Grow();
+    const std::uint64_t hash = Hash(key);
+    const std::uint32_t tag = static_cast<std::uint32_t>(hash) & kTagMask;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash >> shift_;
+    for (; slots_[i] != kEmpty; i = (i + 1) & mask) {
+      if ((slots_[i] & kTagMask) == tag && keys_[NodeAt(i)] == key) return kNone;
+    }
+    const auto node = static_cast<std::uint32_t>(keys_.size());
+    slots_[i] = Slot(node, tag);
+    keys_.push_back(key);
+    parents_.push_back(parent);
+    return node;
+  }
+
+  // The node of a stored key. REQUIRES: `key` stored.
+  std::uint32_t NodeOf(Key key) const {
+    const std::uint64_t hash = Hash(key);
+    const std::uint32_t tag = static_cast<std::uint32_t>(hash) & kTagMask;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash >> shift_;; i = (i + 1) & mask) {
+      if ((slots_[i] & kTagMask) == tag && keys_[NodeAt(i)] == key) return NodeAt(i);
+    }
+  }
+
+  Key KeyOf(std::uint32_t node) const { return keys_[node]; }
+  std::uint32_t ParentOf(std::uint32_t node) const { return parents_[node]; }
+  std::size_t Size() const { return keys_.size(); }
+
+ private:
+  static constexpr int kTagBits = 5;
+  static constexpr std::uint32_t kTagMask = (1u << kTagBits) - 1;
+  // Node indices are stored one more than themselves above the tag, so 0 is free as empty.
+  static constexpr std::uint32_t kEmpty = 0;
+  static constexpr std::size_t kMaxNodes = std::size_t{1} << (32 - kTagBits);
+
+  static std::uint32_t Slot(std::uint32_t node, std::uint32_t tag) {
+    return (node + 1) << kTagBits | tag;
+  }
+  std::uint32_t NodeAt(std::size_t slot) const { return (slots_[slot] >> kTagBits) - 1; }
+
+  // Fibonacci hashing: the top bits of the product pick the slot, the low bits make the tag.
+  static std::uint64_t Hash(Key key) {
+    std::uint64_t h = static_cast<std::uint64_t>(key);
+    if constexpr (sizeof(Key) > 8) {
+      h ^= static_cast<std::uint64_t>(key >> 64) * 0xC2B2AE3D27D4EB4Full;
+    }
+    h *= 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 40);
+  }
+
+  [[gnu::noinline]] void Grow() {
+    if (keys_.size() + 2 >= kMaxNodes) throw std::bad_alloc();
+    const std::size_t room = std::max<std::size_t>(64, 2 * slots_.size());
+    std::vector<std::uint32_t>().swap(slots_);
+    slots_.assign(room, kEmpty);
+    shift_ = 64 - std::countr_zero(room);
+    const std::size_t mask = room - 1;
+    for (std::uint32_t node = 0; node < keys_.size(); ++node) {
+      const std::uint64_t hash = Hash(keys_[node]);
+      std::size_t i = hash >> shift_;
+      while (slots_[i] != kEmpty) i = (i + 1) & mask;
+      slots_[i] = Slot(node, static_cast<std::uint32_t>(hash) & kTagMask);
+    }
+  }
+
+  // Grows by chunks and never moves what it holds; indexing is a shift and a mask.
+  template <typename T>
+  class Chunked {
+   public:
+    T operator[](std::size_t i) const { return chunks_[i >> kShift][i & (kChunk - 1)]; }
+    void push_back(T value) {
+      if ((size_ & (kChunk - 1)) == 0) chunks_.push_back(std::make_unique<T[]>(kChunk));
+      chunks_.back()[size_++ & (kChunk - 1)] = value;
+    }
+    std::size_t size() const { return size_; }
+
+   private:
+    static constexpr int kShift = 9;
+    static constexpr std::size_t kChunk = std::size_t{1} << kShift;
+    std::vector<std::unique_ptr<T[]>> chunks_;
+    std::size_t size_ = 0;
+  };
+
+  Chunked<Key> keys_;
+  Chunked<std::uint32_t> parents_;
+  std::vector<std::uint32_t> slots_;
+  int shift_ = 64;
+};
+
+}  // namespace trellan

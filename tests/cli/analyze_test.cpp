@@ -1,0 +1,207 @@
+// AnalyzeSpace against a plain exhaustive search, and trellan-cli analyze's output.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "cli/board_text.h"
+#include "cli/load_file.h"
+#include "solver/space_analysis.h"
+#include "tests/cli/cli_fixture.h"
+
+namespace trellan::cli {
+namespace {
+
+struct StateLess {
+  bool operator()(const state& a, const state& b) const { return a.LessThan(b); }
+};
+
+// The whole graph of moves in memory, every figure read off it the plain way: distances from the
+// start forward, distances to a goal along the reversed edges.
+SpaceAnalysis Exhaustive(state start) {
+  start.SortBlocks();
+  std::map<state, int, StateLess> index{{start, 0}};
+  std::vector<state> nodes{start};
+  std::vector<std::vector<int>> into(1);
+  std::vector<int> from_start{0};
+  std::vector<state> successors;
+  for (std::size_t n = 0; n < nodes.size(); ++n) {
+    nodes[n].GetSuccessors(successors);
+    for (const state& s : successors) {
+      const auto [it, added] = index.try_emplace(s, static_cast<int>(nodes.size()));
+      if (added) {
+        nodes.push_back(s);
+        into.emplace_back();
+        from_start.push_back(from_start[n] + 1);
+      }
+      into[static_cast<std::size_t>(it->second)].push_back(static_cast<int>(n));
+    }
+  }
+  SpaceAnalysis a;
+  a.positions = static_cast<std::int64_t>(nodes.size());
+  std::vector<int> to_goal(nodes.size(), -1);
+  std::deque<int> queue;
+  for (std::size_t n = 0; n < nodes.size(); ++n) {
+    if (!nodes[n].IsGoal()) continue;
+    ++a.goal_positions;
+    to_goal[n] = 0;
+    queue.push_back(static_cast<int>(n));
+    if (a.moves < 0 || from_start[n] < a.moves) a.moves = from_start[n];
+  }
+  for (; !queue.empty(); queue.pop_front()) {
+    for (const int p : into[static_cast<std::size_t>(queue.front())]) {
+      if (to_goal[static_cast<std::size_t>(p)] >= 0) continue;
+      to_goal[static_cast<std::size_t>(p)] = to_goal[static_cast<std::size_t>(queue.front())] + 1;
+      queue.push_back(p);
+    }
+  }
+  for (std::size_t n = 0; n < nodes.size(); ++n) {
+    if (to_goal[n] < 0) {
+      ++a.dead_positions;
+    } else if (to_goal[n] > a.farthest) {
+      a.farthest = to_goal[n];
+      a.farthest_positions = 1;
+      a.farthest_example = nodes[n];
+    } else if (to_goal[n] == a.farthest) {
+      ++a.farthest_positions;
+      if (nodes[n].LessThan(a.farthest_example)) a.farthest_example = nodes[n];
+    }
+  }
+  return a;
+}
+
+struct Space {
+  const char* name;
+  BoardParameters board;
+  std::initializer_list<std::string> picture;
+};
+
+class Analyze : public CliTest {};
+
+TEST_F(Analyze, AgreesWithAPlainExhaustiveSearchInBothMoveForms) {
+  const Space spaces[] = {
+      {"an open board with one block of each kind", {}, {"TTa.", "TTa.", "bb..", ".c..", "...."}},
+      {"a start already at the goal", {}, {"ab..", "ab..", "cc..", ".TT.", ".TT."}},
+      // Two empty cells: few sets of free cells, whose moves are worked out once each.
+      {"singles around the target", {}, {"TTab", "TTcd", "efgh", "ijkl", "mn.."}},
+      {"singles on a narrow board", {3, 5, 1, 5, 0}, {"TTab", "TTcd", "efgh", "ijkl", "m..n"}},
+      {"a board on which no piece moves", {}, {"aTTb", "cTTd", "efgh", "ijkl", "mnop"}},
+      {"other shapes: a 3x1 bar and a 2x2 block", {}, {"TTaa", "TTaa", "bbb.", "c...", "...."}},
+      // Steps out of column 4 and row 5 cannot be taken back on a 3 x 4 board; so the target,
+      // which starts at the goal, never comes back once it has left.
+      {"a 3 x 4 board with pieces outside it",
+       {3, 4, 3, 2, 0},
+       {"..TT", "a.TT", "a..b", "c...", "...d"}},
+      {"a narrow board whose goal is reached only one way",
+       {3, 5, 1, 5, 0},
+       {"TT.a", "TT.a", "b...", "b.cc", "...."}},
+  };
+  for (const Space& space : spaces) {
+    for (const std::uint8_t continuous : {1, 0}) {
+      SCOPED_TRACE(std::string(space.name) + (continuous ? ", continuous" : ", one cell"));
+      SetBoardParameters(space.board);
+      state start = testing::BoardFromPicture(space.picture);
+      ContinuousMove = continuous;
+      const SpaceAnalysis expected = Exhaustive(start);
+      SpaceAnalysis got;
+      SilentProgress progress;
+      ASSERT_TRUE(AnalyzeSpace(start, got, progress));
+      EXPECT_EQ(got.positions, expected.positions);
+      EXPECT_EQ(got.goal_positions, expected.goal_positions);
+      EXPECT_EQ(got.moves, expected.moves);
+      EXPECT_EQ(got.farthest, expected.farthest);
+      EXPECT_EQ(got.farthest_positions, expected.farthest_positions);
+      EXPECT_TRUE(got.farthest_example.Equals(expected.farthest_example))
+          << testing::Describe(got.farthest_example) << " against "
+          << testing::Describe(expected.farthest_example);
+      EXPECT_EQ(got.dead_positions, expected.dead_positions);
+    }
+  }
+}
+
+TEST_F(Analyze, TheTableCoversDeadPositionsAndUnsolvableSpaces) {
+  // The exhaustive search above must meet both kinds of space for the comparison to mean much.
+  SetBoardParameters({3, 4, 3, 2, 0});
+  state narrow = testing::BoardFromPicture({"..TT", "a.TT", "a..b", "c...", "...d"});
+  ContinuousMove = 1;
+  const SpaceAnalysis one_way = Exhaustive(narrow);
+  EXPECT_GT(one_way.dead_positions, 0);
+  EXPECT_EQ(one_way.moves, 0);
+  SetBoardParameters({});
+  const SpaceAnalysis unsolvable =
+      Exhaustive(testing::BoardFromPicture({"TTaa", "TTaa", "bbb.", "c...", "...."}));
+  EXPECT_EQ(unsolvable.farthest, -1);
+  EXPECT_GT(unsolvable.positions, 1);
+  EXPECT_EQ(unsolvable.dead_positions, unsolvable.positions);
+}
+
+TEST_F(Analyze, PrintsOneLinePerFigureAndJson) {
+  // A narrow board, so that some positions are dead.
+  SetBoardParameters({3, 5, 1, 5, 0});
+  const state start = testing::BoardFromPicture({"TT.a", "TT.a", "b...", "b.cc", "...."});
+  const std::string file = WriteLayout("narrow.tln", start);
+  ContinuousMove = 1;
+  const SpaceAnalysis a = Exhaustive(start);
+  const std::string example = PositionJson(a.farthest_example);
+  const CliRun text = Call({"analyze", file});
+  EXPECT_EQ(text.status, kExitOk);
+  EXPECT_EQ(text.out, "positions: " + std::to_string(a.positions) + "\ngoal_positions: " +
+                          std::to_string(a.goal_positions) + "\nmoves: " + std::to_string(a.moves) +
+                          "\nfarthest: " + std::to_string(a.farthest) + "\nfarthest_positions: " +
+                          std::to_string(a.farthest_positions) + "\nfarthest_example: " + example +
+                          "\ndead_positions: " + std::to_string(a.dead_positions) + "\n");
+  const CliRun json = Call({"analyze", "--json", file});
+  EXPECT_EQ(json.out, "{\"positions\":" + std::to_string(a.positions) +
+                          ",\"goal_positions\":" + std::to_string(a.goal_positions) +
+                          ",\"moves\":" + std::to_string(a.moves) +
+                          ",\"farthest\":" + std::to_string(a.farthest) +
+                          ",\"farthest_positions\":" + std::to_string(a.farthest_positions) +
+                          ",\"farthest_example\":" + example +
+                          ",\"dead_positions\":" + std::to_string(a.dead_positions) + "}\n");
+}
+
+TEST_F(Analyze, StepCountsOneCellMovesAndAnUnsolvableSpaceExitsWithOne) {
+  const CliRun step = Call({"analyze", "--step", "--json", Sample("classic.tln")});
+  EXPECT_EQ(step.status, kExitOk);
+  EXPECT_NE(step.out.find("\"moves\":116,"), std::string::npos) << step.out;
+
+  const std::string boxed = WriteStuckLayout();
+  const std::string saved = (std::filesystem::path(::testing::TempDir()) / "none.tln").string();
+  std::filesystem::remove(saved);
+  const CliRun run = Call({"analyze", "--json", "--save-farthest", saved, boxed});
+  EXPECT_EQ(run.status, kExitUnsolved);
+  EXPECT_EQ(run.err, "trellan-cli: " + saved + ": not written: no position reaches a goal\n");
+  EXPECT_FALSE(std::filesystem::exists(saved));
+  EXPECT_NE(run.out.find("\"moves\":-1,\"farthest\":-1,\"farthest_positions\":0,"
+                         "\"farthest_example\":null,"),
+            std::string::npos)
+      << run.out;
+}
+
+TEST_F(Analyze, SaveFarthestWritesTheExampleWithTheSameBoard) {
+  SetBoardParameters({3, 5, 1, 5, 0});
+  const state layout = testing::BoardFromPicture({"TT.a", "TT.a", "b...", "b.cc", "...."});
+  const std::string file = WriteLayout("narrow.tln", layout);
+  const std::string saved = (std::filesystem::path(::testing::TempDir()) / "far.tln").string();
+  std::filesystem::remove(saved);
+  const CliRun run = Call({"analyze", "--save-farthest", saved, file});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+
+  ContinuousMove = 1;
+  const SpaceAnalysis a = Exhaustive(layout);
+  LoadedPuzzle puzzle;
+  std::string error;
+  SetBoardParameters({});
+  ASSERT_TRUE(LoadPuzzle(saved, puzzle, error)) << error;
+  EXPECT_EQ(CurrentBoardParameters(), (BoardParameters{3, 5, 1, 5, 3}));
+  EXPECT_TRUE(puzzle.has_target);
+  EXPECT_TRUE(puzzle.layout.Equals(a.farthest_example)) << testing::Describe(puzzle.layout);
+
+  const CliRun two = Call({"analyze", "--save-farthest", saved, file, file});
+  EXPECT_EQ(two.status, kExitUsage);
+  EXPECT_EQ(two.err.substr(0, two.err.find('\n')), "trellan-cli: --save-farthest takes one FILE");
+}
+
+}  // namespace
+}  // namespace trellan::cli

@@ -1,0 +1,120 @@
+// PositionCode on the table of layouts: what the solvers lean on.
+//
+// Over the first positions a breadth-first walk of state::GetSuccessors meets from each start:
+// decoding an encoded position gives it back, ascending keys are ascending LessThan order, the
+// free cells are the cells no piece covers, and ForEachSuccessor lists exactly the successors
+// of GetSuccessors, in their order, in both move forms.
+#include "solver/position_code.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/layout_table.h"
+#include "tests/support/board_picture.h"
+
+namespace trellan {
+namespace {
+
+using testing::Describe;
+
+// Up to `limit` positions reachable from `start`, canonical, in breadth-first order.
+std::vector<state> Reachable(const state& start, std::size_t limit) {
+  struct Less {
+    bool operator()(const state& a, const state& b) const { return a.LessThan(b); }
+  };
+  std::set<state, Less> seen{start};
+  std::vector<state> order{start};
+  std::vector<state> successors;
+  for (std::size_t i = 0; i < order.size() && order.size() < limit; ++i) {
+    order[i].GetSuccessors(successors);
+    for (state s : successors) {
+      s.SortBlocks();
+      if (seen.insert(s).second) order.push_back(s);
+    }
+  }
+  return order;
+}
+
+std::uint32_t CellsNotCovered(const state& position) {
+  std::uint32_t cells = 0;
+  for (int row = 1; row <= kMaxBoardHeight; ++row) {
+    for (int column = 1; column <= kMaxBoardWidth; ++column) {
+      bool covered = position.target.ContainsCell(static_cast<std::int8_t>(column),
+                                                  static_cast<std::int8_t>(row));
+      for (int i = 0; i < BlockCount; ++i) {
+        covered = covered || position.blocks[i].ContainsCell(static_cast<std::int8_t>(column),
+                                                             static_cast<std::int8_t>(row));
+      }
+      if (!covered) cells |= 1u << ((row - 1) * kMaxBoardWidth + (column - 1));
+    }
+  }
+  return cells;
+}
+
+template <typename Key>
+void CheckCode(const PlacementTable& table, const state& start) {
+  const PositionCode<Key> code(table);
+  for (const std::uint8_t continuous : {1, 0}) {
+    SCOPED_TRACE(continuous ? "sliding" : "one cell");
+    ContinuousMove = continuous;
+    std::vector<state> positions = Reachable(start, 3000);
+    std::vector<state> successors;
+    for (const state& p : positions) {
+      const Key key = code.Encode(p);
+      ASSERT_TRUE(code.Decode(key).Equals(p)) << Describe(p);
+      const std::uint32_t free = code.FreeCells(key);
+      ASSERT_EQ(free, CellsNotCovered(p)) << Describe(p);
+
+      p.GetSuccessors(successors);
+      std::size_t n = 0;
+      code.ForEachSuccessor(
+          key, free, continuous != 0, [&](Key s, int target, std::uint32_t cells) {
+            EXPECT_LT(n, successors.size());
+            if (n >= successors.size()) return false;
+            state expected = successors[n++];
+            expected.SortBlocks();
+            EXPECT_EQ(s, code.Encode(expected)) << Describe(p) << "\n  successor " << n;
+            EXPECT_EQ(target, table.TargetIndex(expected.target));
+            EXPECT_EQ(cells, CellsNotCovered(expected));
+            return true;
+          });
+      ASSERT_EQ(n, successors.size()) << Describe(p);
+    }
+
+    std::sort(positions.begin(), positions.end(),
+              [&](const state& a, const state& b) { return code.Encode(a) < code.Encode(b); });
+    for (std::size_t i = 0; i + 1 < positions.size(); ++i) {
+      ASSERT_TRUE(positions[i].LessThan(positions[i + 1]))
+          << Describe(positions[i]) << "\n  before " << Describe(positions[i + 1]);
+    }
+  }
+}
+
+class PositionCodeTest : public ::testing::TestWithParam<bench::TableLayout> {
+ protected:
+  testing::BoardParametersGuard guard_;
+};
+
+TEST_P(PositionCodeTest, KeysRoundTripKeepLessThanOrderAndListTheGeneratorsSuccessors) {
+  state start = GetParam().make();
+  start.SortBlocks();
+  const PlacementTable table(start);
+  WithKeyType(table, [&](auto key) {
+    CheckCode<decltype(key)>(table, start);
+    return true;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PositionCodeTest, ::testing::ValuesIn(bench::LayoutTable()),
+                         [](const ::testing::TestParamInfo<bench::TableLayout>& info) {
+                           std::string name = info.param.name;
+                           std::erase(name, '_');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace trellan
