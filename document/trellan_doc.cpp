@@ -2,11 +2,8 @@
 #include "document/trellan_doc.h"
 
 #include <algorithm>
-#include <istream>
 #include <iterator>
 #include <new>
-#include <ostream>
-#include <utility>
 
 #include "model/puzzle_file.h"
 #include "solver/optimal_solve.h"
@@ -50,6 +47,7 @@ const CTrellanWinDoc::CommandEntry* CTrellanWinDoc::FindCommand(int id) {
       {ID_MOVE_RIGHT, &D::OnMoveRight, &D::RuleMoveRight},
       {ID_MOVE_UP, &D::OnMoveUp, &D::RuleMoveUp},
       {ID_MOVE_DOWN, &D::OnMoveDown, &D::RuleMoveDown},
+      {ID_CONTINUOUS_MOVE, &D::OnContinuousMove, &D::RuleContinuousMove},
       {ID_SOLVE_QUICK, &D::OnSolveQuick, &D::RuleHasTarget},
       {ID_SOLVE_OPTIMAL, &D::OnSolveOptimal, &D::RuleHasTarget},
       {ID_STEP_NEXT, &D::OnStepNext, &D::RuleForward},
@@ -119,29 +117,8 @@ bool CTrellanWinDoc::Load(std::span<const std::uint8_t> bytes, std::string& erro
   return true;
 }
 
-bool CTrellanWinDoc::Load(std::istream& in, std::string& error) {
-  std::vector<std::uint8_t> bytes;
-  char buffer[4096];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-  }
-  // A read error must not pass for a short file that happens to be acceptable.
-  if (in.bad()) {
-    error = kUnexpectedFileFormat;
-    return false;
-  }
-  return Load(bytes, error);
-}
-
 std::vector<std::uint8_t> CTrellanWinDoc::Store() const {
   return WritePuzzleFile(Layout, HasTarget != 0);
-}
-
-bool CTrellanWinDoc::Store(std::ostream& out) const {
-  const std::vector<std::uint8_t> bytes = Store();
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
 }
 
 // Editing.
@@ -155,10 +132,8 @@ void CTrellanWinDoc::ValidatePlacement(int column, int row) {
       !OnEditBoard(column + PendingWidth - 1, row + PendingHeight - 1)) {
     return;
   }
-  if (HasTarget != 0 && PendingBlock.Overlap(Layout.target) != 0) return;
-  for (int i = 0; i < BlockCount; ++i) {
-    if (PendingBlock.Overlap(Layout.blocks[i]) != 0) return;
-  }
+  // A target that is not placed is passed over like the moving piece of a step.
+  if (Layout.Overlaps(PendingBlock, HasTarget != 0 ? kNoPiece : -1)) return;
   PlacementValid = 1;
 }
 
@@ -179,13 +154,8 @@ void CTrellanWinDoc::CommitPlacement() {
 
 std::optional<int> CTrellanWinDoc::BlockAt(int column, int row) const {
   if (!OnEditBoard(column, row)) return std::nullopt;
-  const auto c = static_cast<std::int8_t>(column);
-  const auto r = static_cast<std::int8_t>(row);
-  if (HasTarget != 0 && Layout.target.ContainsCell(c, r)) return -1;
-  for (int i = 0; i < BlockCount; ++i) {
-    if (Layout.blocks[i].ContainsCell(c, r)) return i;
-  }
-  return std::nullopt;
+  return Layout.PieceAt(static_cast<std::int8_t>(column), static_cast<std::int8_t>(row),
+                        HasTarget != 0);
 }
 
 void CTrellanWinDoc::FindDeleteCandidate(int column, int row) {
@@ -246,14 +216,6 @@ void CTrellanWinDoc::OnMoveMode() {
 
 // Manual moves.
 
-const Block& CTrellanWinDoc::Piece(int index) const {
-  return index == -1 ? Layout.target : Layout.blocks[index];
-}
-
-Block& CTrellanWinDoc::Piece(int index) {
-  return const_cast<Block&>(std::as_const(*this).Piece(index));
-}
-
 void CTrellanWinDoc::ForgetCellFindings() {
   // The cells under the pointer may now hold another block or none: what was worked out there
   // before must not be acted upon, or a block could land on one that moved under the pointer.
@@ -269,18 +231,13 @@ void CTrellanWinDoc::SelectAtCursor(bool select) {
 
 bool CTrellanWinDoc::CanMoveSelected(int direction) const {
   if (Mode != MoveMode || HasSelection == 0) return false;
-  const Block& selected = Piece(SelectedBlock);
   Block stepped;
-  if (!selected.Step(direction, stepped)) return false;
-  if (SelectedBlock != -1 && stepped.Overlap(Layout.target) != 0) return false;
-  for (int i = 0; i < BlockCount; ++i) {
-    if (i != SelectedBlock && stepped.Overlap(Layout.blocks[i]) != 0) return false;
-  }
-  return true;
+  return Layout.Piece(SelectedBlock).Step(direction, stepped) &&
+         !Layout.Overlaps(stepped, SelectedBlock);
 }
 
 void CTrellanWinDoc::MoveSelected(int direction) {
-  Block& selected = Piece(SelectedBlock);
+  Block& selected = Layout.Piece(SelectedBlock);
   Block stepped = selected;
   selected.Step(direction, stepped);
   selected = stepped;
@@ -295,9 +252,11 @@ void CTrellanWinDoc::OnMoveRight() { MoveSelected(kRight); }
 void CTrellanWinDoc::OnMoveUp() { MoveSelected(kUp); }
 void CTrellanWinDoc::OnMoveDown() { MoveSelected(kDown); }
 
+void CTrellanWinDoc::OnContinuousMove() { ContinuousMove = ContinuousMove == 0 ? 1 : 0; }
+
 // Solving.
 
-void CTrellanWinDoc::Solve(Solver solver) {
+void CTrellanWinDoc::Solve(SolverFunction solver) {
   bool solved = false;
   const char* failure = kSolveFailed;
   try {
@@ -389,6 +348,9 @@ CommandUpdate CTrellanWinDoc::RuleMoveLeft() const { return Enabled(CanMoveSelec
 CommandUpdate CTrellanWinDoc::RuleMoveRight() const { return Enabled(CanMoveSelected(kRight)); }
 CommandUpdate CTrellanWinDoc::RuleMoveUp() const { return Enabled(CanMoveSelected(kUp)); }
 CommandUpdate CTrellanWinDoc::RuleMoveDown() const { return Enabled(CanMoveSelected(kDown)); }
+CommandUpdate CTrellanWinDoc::RuleContinuousMove() const {
+  return EnabledChecked(true, ContinuousMove != 0);
+}
 CommandUpdate CTrellanWinDoc::RuleHasTarget() const { return Enabled(HasTarget != 0); }
 CommandUpdate CTrellanWinDoc::RuleForward() const {
   return Enabled(Mode == SolutionMode && 0 <= StepIndex && StepIndex < SolutionPath.Count() - 1);

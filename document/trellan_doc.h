@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,7 +11,7 @@
 #include "document/document_host.h"
 #include "model/state.h"
 #include "solver/solution_path.h"
-#include "solver/solve_stats.h"
+#include "solver/solver_function.h"
 
 namespace trellan {
 
@@ -100,24 +99,17 @@ class CTrellanWinDoc {
   // file leaves it empty, without a target, and requests none), the modified flag is cleared
   // and true is returned. A target record that is not a free 2x2 square gives HasTarget 0.
   bool Load(std::span<const std::uint8_t> bytes, std::string& error);
-  // As above from the rest of `in`; a stream that fails while reading counts as refused.
-  bool Load(std::istream& in, std::string& error);
   // Save: the layout under the current board parameters, nothing else of the document. The
   // caller clears the modified flag once the bytes are safely written.
   std::vector<std::uint8_t> Store() const;
-  // As above into `out`; returns whether the stream took every byte.
-  bool Store(std::ostream& out) const;
 
   // The repaint request: every view repaints on its next paint cycle.
   void UpdateAllViews() { host_.UpdateAllViews(); }
 
-  // Lookups for the view and the rules. The block covering the cell: -1 for the target (tried
-  // first, and only while it is placed), else the first slot that covers it; none off the board
-  // or on an empty cell.
+  // The lookup for the view and the rules (Layout.Piece gives a block's rectangle). The block
+  // covering the cell: -1 for the target (tried first, and only while it is placed), else the
+  // first slot that covers it; none off the board or on an empty cell.
   std::optional<int> BlockAt(int column, int row) const;
-  // The rectangle of a block index: -1 the target, else that slot.
-  // REQUIRES: -1 <= index < BlockCount.
-  const Block& Piece(int index) const;
 
   // Editing, called through the mouse rules.
   void ValidatePlacement(int column, int row);
@@ -148,6 +140,8 @@ class CTrellanWinDoc {
   void OnMoveRight();
   void OnMoveUp();
   void OnMoveDown();
+  // Switches the process-wide ContinuousMove, which the solvers read; the document is unchanged.
+  void OnContinuousMove();
   void OnSolveQuick();
   void OnSolveOptimal();
   void OnStepNext();
@@ -167,15 +161,14 @@ class CTrellanWinDoc {
   CommandUpdate RuleMoveRight() const;
   CommandUpdate RuleMoveUp() const;
   CommandUpdate RuleMoveDown() const;
+  CommandUpdate RuleContinuousMove() const;
   CommandUpdate RuleHasTarget() const;
   CommandUpdate RuleForward() const;
   CommandUpdate RuleBackward() const;
 
-  using Solver = bool (*)(state&, trellan::SolutionPath&, SolveProgress&, SolveStats*);
-  void Solve(Solver solver);
+  void Solve(SolverFunction solver);
   void ShowStep();
   bool KindIs(int width, int height) const;
-  Block& Piece(int index);
   void ForgetCellFindings();
 
   DocumentHost& host_;

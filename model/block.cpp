@@ -1,4 +1,4 @@
-// Block geometry: overlap, containment, colour and the one-cell step.
+// Block geometry: overlap, containment, colour, the one-cell step and the block order.
 #include "model/block.h"
 
 #include <algorithm>
@@ -62,6 +62,13 @@ bool Block::Step(int direction, Block& out) const {
 
 bool BlockLess(const Block& a, const Block& b) {
   return std::tie(a.top, a.bottom, a.left, a.right) < std::tie(b.top, b.bottom, b.left, b.right);
+}
+
+bool OverlapsAny(const Block& rect, std::span<const Block> blocks, int skip) {
+  for (int i = 0; i < static_cast<int>(blocks.size()); ++i) {
+    if (i != skip && rect.Overlap(blocks[i]) != 0) return true;
+  }
+  return false;
 }
 
 }  // namespace trellan

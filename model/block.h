@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace trellan {
 
@@ -43,5 +44,9 @@ struct Block {
 
 // The canonical block order: (top, bottom, left, right) compared lexicographically.
 bool BlockLess(const Block& a, const Block& b);
+
+// Whether `rect` shares a cell with one of `blocks` other than `blocks[skip]`; a `skip` outside
+// the span passes over none.
+bool OverlapsAny(const Block& rect, std::span<const Block> blocks, int skip = -1);
 
 }  // namespace trellan

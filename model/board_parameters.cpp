@@ -3,11 +3,15 @@
 
 namespace trellan {
 
-std::int8_t BoardWidth = 4;
-std::int8_t BoardHeight = 5;
-std::int8_t GoalColumn = 2;
-std::int8_t GoalRow = 5;
-std::int8_t BlockCount = 0;
+namespace {
+constexpr BoardParameters kStart;
+}  // namespace
+
+std::int8_t BoardWidth = kStart.width;
+std::int8_t BoardHeight = kStart.height;
+std::int8_t GoalColumn = kStart.goal_column;
+std::int8_t GoalRow = kStart.goal_row;
+std::int8_t BlockCount = kStart.block_count;
 std::uint8_t ContinuousMove = 1;
 
 BoardParameters CurrentBoardParameters() {

@@ -22,7 +22,8 @@ inline constexpr int kMaxBoardWidth = 4;
 inline constexpr int kMaxBoardHeight = 5;
 inline constexpr int kMaxBlocks = 20;
 
-// The five parameters as one value, in their file order.
+// The five parameters as one value, in their file order; a default one holds their values at
+// every start.
 struct BoardParameters {
   std::int8_t width = 4;
   std::int8_t height = 5;

@@ -1,9 +1,14 @@
-// Move generation: the single-step and the continuous (sliding) successor lists of a state.
+// Move generation: the overlap test, and the single-step and continuous (sliding) successor lists.
 #include <cstring>
 
 #include "model/state.h"
 
 namespace trellan {
+
+bool state::Overlaps(const Block& rect, int except) const {
+  if (except != -1 && rect.Overlap(target) != 0) return true;
+  return OverlapsAny(rect, std::span<const Block>(blocks, BlockCount), except);
+}
 
 void state::GetSuccessors(std::vector<state>& out) const {
   if (ContinuousMove != 0) {
@@ -18,22 +23,14 @@ void state::GetStepSuccessors(std::vector<state>& out) const {
   state working;
   Block moved;
   for (int d = kUp; d <= kLeft; ++d) {
-    if (!target.Step(d, moved)) continue;
-    bool free = true;
-    for (int j = 0; j < BlockCount && free; ++j) free = moved.Overlap(blocks[j]) == 0;
-    if (!free) continue;
+    if (!target.Step(d, moved) || Overlaps(moved, -1)) continue;
     working.CopyFrom(*this);
     working.target = moved;
     out.push_back(working);
   }
   for (int i = 0; i < BlockCount; ++i) {
     for (int d = kUp; d <= kLeft; ++d) {
-      if (!blocks[i].Step(d, moved)) continue;
-      bool free = moved.Overlap(target) == 0;
-      for (int j = 0; j < BlockCount && free; ++j) {
-        if (j != i) free = moved.Overlap(blocks[j]) == 0;
-      }
-      if (!free) continue;
+      if (!blocks[i].Step(d, moved) || Overlaps(moved, i)) continue;
       working.CopyFrom(*this);
       working.blocks[i] = moved;
       working.SortBlocks();
@@ -77,7 +74,8 @@ void state::GetBlockSlides(int piece, std::vector<state>& out) const {
       seen = true;
       bool blocked = false;
       for (int r = moved.top; r <= moved.bottom && !blocked; ++r) {
-        for (int c = moved.left; c <= moved.right && !blocked; ++c) blocked = occupied[r - 1][c - 1];
+        for (int c = moved.left; c <= moved.right && !blocked; ++c)
+          blocked = occupied[r - 1][c - 1];
       }
       if (blocked) continue;
       queue[tail++] = moved;

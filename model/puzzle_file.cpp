@@ -19,7 +19,8 @@ bool OnBoard(const Block& b) {
 }
 
 void PutRecord(std::vector<std::uint8_t>& out, const Block& b) {
-  for (std::int8_t v : {b.top, b.bottom, b.left, b.right}) out.push_back(static_cast<std::uint8_t>(v));
+  for (std::int8_t v : {b.top, b.bottom, b.left, b.right})
+    out.push_back(static_cast<std::uint8_t>(v));
 }
 
 ReadResult Refused() {
@@ -54,18 +55,16 @@ ReadResult ReadPuzzleFile(std::span<const std::uint8_t> bytes) {
 
   for (int k = 0; k < count; ++k) {
     const Block b = RecordAt(bytes, kHeaderSize + kRecordSize * (1 + k));
-    if (!OnBoard(b)) return Refused();
-    for (int j = 0; j < k; ++j) {
-      if (b.Overlap(file.blocks[j]) != 0) return Refused();
-    }
+    if (!OnBoard(b) || OverlapsAny(b, std::span(file.blocks.data(), k))) return Refused();
     file.blocks[k] = b;
   }
 
   const Block target = RecordAt(bytes, kHeaderSize);
-  bool target_valid = OnBoard(target) && target.Width() == 2 && target.Height() == 2;
-  for (int k = 0; k < count && target_valid; ++k) target_valid = target.Overlap(file.blocks[k]) == 0;
+  const bool target_valid = OnBoard(target) && target.Width() == 2 && target.Height() == 2 &&
+                            !OverlapsAny(target, std::span(file.blocks.data(), count));
   if (target_valid) file.target = target;
-  result.outcome = target_valid ? ReadOutcome::kLoadedWithTarget : ReadOutcome::kLoadedWithoutTarget;
+  result.outcome =
+      target_valid ? ReadOutcome::kLoadedWithTarget : ReadOutcome::kLoadedWithoutTarget;
   return result;
 }
 

@@ -1,23 +1,9 @@
-// state: copying, comparing, ordering and the goal test.
+// state: copying, comparing, ordering, the goal test and the cell lookup.
 #include "model/state.h"
 
-#include <tuple>
 #include <utility>
 
 namespace trellan {
-
-namespace {
-
-// -1, 0 or 1 as a compares to b, field by field.
-int CompareBlocks(const Block& a, const Block& b) {
-  const auto ka = std::tie(a.top, a.bottom, a.left, a.right);
-  const auto kb = std::tie(b.top, b.bottom, b.left, b.right);
-  if (ka < kb) return -1;
-  if (kb < ka) return 1;
-  return 0;
-}
-
-}  // namespace
 
 void state::CopyFrom(const state& source) {
   target = source.target;
@@ -36,6 +22,14 @@ void state::SortBlocks() {
   }
 }
 
+std::optional<int> state::PieceAt(std::int8_t column, std::int8_t row, bool with_target) const {
+  if (with_target && target.ContainsCell(column, row)) return -1;
+  for (int i = 0; i < BlockCount; ++i) {
+    if (blocks[i].ContainsCell(column, row)) return i;
+  }
+  return std::nullopt;
+}
+
 bool state::Equals(const state& other) const {
   if (!(target == other.target)) return false;
   for (int i = 0; i < BlockCount; ++i) {
@@ -45,9 +39,9 @@ bool state::Equals(const state& other) const {
 }
 
 bool state::LessThan(const state& other) const {
-  if (const int c = CompareBlocks(target, other.target); c != 0) return c < 0;
+  if (!(target == other.target)) return BlockLess(target, other.target);
   for (int i = 0; i < BlockCount; ++i) {
-    if (const int c = CompareBlocks(blocks[i], other.blocks[i]); c != 0) return c < 0;
+    if (!(blocks[i] == other.blocks[i])) return BlockLess(blocks[i], other.blocks[i]);
   }
   return false;
 }

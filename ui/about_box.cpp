@@ -6,21 +6,12 @@
 
 #include "ui/artwork.h"
 #include "ui/dialog_units.h"
+#include "ui/texts.h"
 
 namespace trellan {
 
 namespace {
 
-constexpr char kCaption[] = "关于Trellan工具";
-constexpr char kVersion[] = "Trellan工具2.0版";
-constexpr char kDescription[] =
-    "滑块谜题的编辑、游戏与求解工具。\n\n"
-    "在4×5的棋盘上用鼠标布置方块，\n"
-    "用方向键移动选中的方块，\n"
-    "或由程序快速求解、求最优解，\n"
-    "再一步一步或自动演示解答。\n\n"
-    "谜题保存在.tln文件中。";
-constexpr char kOk[] = "确定";
 // The icon control shows the 32 x 32 program icon from its top left corner.
 constexpr int kIconPixels = 32;
 
@@ -30,10 +21,10 @@ AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       icon_(new QLabel(this)),
-      version_(new QLabel(QString::fromUtf8(kVersion), this)),
-      description_(new QLabel(QString::fromUtf8(kDescription), this)),
-      ok_(new QPushButton(QString::fromUtf8(kOk), this)) {
-  setWindowTitle(QString::fromUtf8(kCaption));
+      version_(new QLabel(QString::fromUtf8(texts::kAboutVersion), this)),
+      description_(new QLabel(QString::fromUtf8(texts::kAboutDescription), this)),
+      ok_(new QPushButton(QString::fromUtf8(texts::kAboutOk), this)) {
+  setWindowTitle(QString::fromUtf8(texts::kAboutCaption));
   setModal(true);
   setFont(DialogFont());
   const DialogBaseUnits base = BaseUnitsOf(font());

@@ -1,4 +1,4 @@
-// The application-level commands of the desktop program: the continuous-move option and Exit.
+// The application-level command of the desktop program: Exit.
 #pragma once
 
 class QWidget;
@@ -7,8 +7,7 @@ namespace trellan {
 
 class CommandRouter;
 
-// ID_CONTINUOUS_MOVE switches the process-wide ContinuousMove and is checked while it is on;
-// ID_APP_EXIT closes `main_window`, which must outlive the router's use of the handlers.
+// ID_APP_EXIT closes `main_window`, which must outlive the router's use of the handler.
 void RegisterApplicationCommands(CommandRouter& router, QWidget& main_window);
 
 }  // namespace trellan

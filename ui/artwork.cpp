@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
+#include <cstdint>
 
 #include "document/command_ids.h"
 
@@ -25,10 +26,21 @@ QIcon IconFromSvg(const QString& resource) {
   return icon;
 }
 
-// A block as the board draws it, with a dark outline so it reads on any toolbar colour.
-void DrawBlock(QPainter& painter, const QRect& cells, const QColor& fill) {
-  painter.fillRect(cells, Qt::black);
-  painter.fillRect(cells.adjusted(1, 1, -1, -1), fill);
+// A block of `width` x `height` cells in the board's colour, with a dark outline so it reads on
+// any toolbar colour.
+void DrawBlock(QPainter& painter, const QRect& pixels, int width, int height) {
+  const Block block{1, static_cast<std::int8_t>(height), 1, static_cast<std::int8_t>(width)};
+  painter.fillRect(pixels, Qt::black);
+  painter.fillRect(pixels.adjusted(1, 1, -1, -1), BlockFill(block));
+}
+
+// A smooth shape with a one-pixel outline.
+void DrawShape(QPainter& painter, const QPainterPath& shape, const QColor& outline,
+               const QColor& fill) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(outline, 1));
+  painter.setBrush(fill);
+  painter.drawPath(shape);
 }
 
 void DrawArrow(QPainter& painter, bool forward) {
@@ -43,13 +55,15 @@ void DrawArrow(QPainter& painter, bool forward) {
     arrow.lineTo(13, 15);
   }
   arrow.closeSubpath();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0, 96, 0), 1));
-  painter.setBrush(QColor(0, 192, 0));
-  painter.drawPath(arrow);
+  DrawShape(painter, arrow, QColor(0, 96, 0), QColor(0, 192, 0));
 }
 
 }  // namespace
+
+QColor BlockFill(const Block& block) {
+  const Color color = block.BlockColor();
+  return QColor(color.red, color.green, color.blue);
+}
 
 QIcon ProgramIcon() { return IconFromSvg(QStringLiteral(":/packaging/icons/trellan.svg")); }
 
@@ -63,16 +77,16 @@ QImage ToolBarImage(int id) {
   QPainter painter(&image);
   switch (id) {
     case ID_ADD_TARGET:
-      DrawBlock(painter, QRect(1, 1, 15, 15), QColor(255, 0, 0));
+      DrawBlock(painter, QRect(1, 1, 15, 15), 2, 2);
       break;
     case ID_ADD_HORIZONTAL:
-      DrawBlock(painter, QRect(1, 5, 15, 8), QColor(0, 128, 255));
+      DrawBlock(painter, QRect(1, 5, 15, 8), 2, 1);
       break;
     case ID_ADD_VERTICAL:
-      DrawBlock(painter, QRect(5, 1, 8, 15), QColor(255, 0, 255));
+      DrawBlock(painter, QRect(5, 1, 8, 15), 1, 2);
       break;
     case ID_ADD_SOLDIER:
-      DrawBlock(painter, QRect(5, 5, 8, 8), QColor(255, 128, 0));
+      DrawBlock(painter, QRect(5, 5, 8, 8), 1, 1);
       break;
     case ID_SOLVE_QUICK: {
       // A lightning bolt: fast, not necessarily best.
@@ -84,10 +98,7 @@ QImage ToolBarImage(int id) {
       bolt.lineTo(14, 6);
       bolt.lineTo(9, 6);
       bolt.closeSubpath();
-      painter.setRenderHint(QPainter::Antialiasing);
-      painter.setPen(QPen(QColor(128, 96, 0), 1));
-      painter.setBrush(QColor(255, 215, 0));
-      painter.drawPath(bolt);
+      DrawShape(painter, bolt, QColor(128, 96, 0), QColor(255, 215, 0));
       break;
     }
     case ID_SOLVE_OPTIMAL:

@@ -1,12 +1,18 @@
-// Our own pictures: the program and document icons, and the toolbar's button images.
+// Our own pictures: the program and document icons, the toolbar's button images, block fills.
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QImage>
+
+#include "model/block.h"
 
 namespace trellan {
 
 inline constexpr int kToolBarImageSize = 17;
+
+// The fill of a block, as the board and the toolbar's block images paint it.
+QColor BlockFill(const Block& block);
 
 // From the packaging's SVG files, at 16, 32 and 48 pixels.
 QIcon ProgramIcon();

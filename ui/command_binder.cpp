@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "ui/command_router.h"
-#include "ui/command_texts.h"
+#include "ui/texts.h"
 
 namespace trellan {
 

@@ -7,8 +7,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "ui/framework_texts.h"
 #include "ui/local_files.h"
+#include "ui/texts.h"
 
 namespace trellan {
 

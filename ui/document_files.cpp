@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "model/puzzle_file.h"
-#include "ui/command_texts.h"
-#include "ui/framework_texts.h"
 #include "ui/local_files.h"
 #include "ui/message_box.h"
+#include "ui/texts.h"
 
 namespace trellan {
 

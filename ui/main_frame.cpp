@@ -9,9 +9,9 @@
 #include "document/command_ids.h"
 #include "ui/command_binder.h"
 #include "ui/command_router.h"
-#include "ui/command_texts.h"
 #include "ui/menu_bar.h"
 #include "ui/status_bar.h"
+#include "ui/texts.h"
 #include "ui/tool_bar.h"
 #include "ui/trellan_win_view.h"
 
@@ -110,19 +110,20 @@ QMenu* CMainFrame::AddMenu(QMenu* parent, const char* title, std::initializer_li
 }
 
 void CMainFrame::CreateMenus() {
-  game_menu_ = AddMenu(nullptr, "游戏(&G)",
+  game_menu_ = AddMenu(nullptr, texts::kGameMenu,
                        {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, kSeparator,
                         ID_FILE_MRU_FILE1, kSeparator, ID_APP_EXIT});
-  QMenu* edit = AddMenu(nullptr, "编辑(&E)", {ID_EDIT_MODE, kSeparator});
-  AddMenu(edit, "&增加", {ID_ADD_TARGET, ID_ADD_HORIZONTAL, ID_ADD_VERTICAL, ID_ADD_SOLDIER});
+  QMenu* edit = AddMenu(nullptr, texts::kEditMenu, {ID_EDIT_MODE, kSeparator});
+  AddMenu(edit, texts::kAddMenu,
+          {ID_ADD_TARGET, ID_ADD_HORIZONTAL, ID_ADD_VERTICAL, ID_ADD_SOLDIER});
   for (const int id : {ID_DELETE_HINT, ID_CLEAR_ALL}) edit->addAction(commands_->Action(id));
-  AddMenu(nullptr, "移动(&M)",
+  AddMenu(nullptr, texts::kMoveMenu,
           {ID_MOVE_MODE, kSeparator, ID_MOVE_LEFT, ID_MOVE_RIGHT, ID_MOVE_UP, ID_MOVE_DOWN});
-  AddMenu(nullptr, "求解(&S)",
+  AddMenu(nullptr, texts::kSolveMenu,
           {ID_CONTINUOUS_MOVE, kSeparator, ID_SOLVE_QUICK, ID_SOLVE_OPTIMAL, kSeparator,
            ID_STEP_NEXT, ID_STEP_PREV, ID_STEP_FIRST, ID_STEP_LAST, kSeparator, ID_AUTO_DEMO});
-  AddMenu(nullptr, "查看(&V)", {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR});
-  AddMenu(nullptr, "帮助(&H)", {ID_APP_ABOUT});
+  AddMenu(nullptr, texts::kViewMenu, {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR});
+  AddMenu(nullptr, texts::kHelpMenu, {ID_APP_ABOUT});
 }
 
 }  // namespace trellan

@@ -6,8 +6,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "ui/command_texts.h"
-#include "ui/framework_texts.h"
+#include "ui/texts.h"
 
 namespace trellan {
 

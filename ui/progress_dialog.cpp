@@ -11,11 +11,10 @@
 #include <QWindow>
 
 #include "ui/dialog_units.h"
+#include "ui/texts.h"
 
 namespace trellan {
 namespace {
-
-const char* const kCaption = "正在求解";
 
 // The owner's client area starts below its menu bar.
 QPoint ClientOrigin(const QWidget& owner) {
@@ -37,7 +36,7 @@ ProgressDialog::ProgressDialog(QWidget* owner)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       owner_(owner),
-      cancel_button_(new QPushButton(QString::fromUtf8("取消"), this)),
+      cancel_button_(new QPushButton(QString::fromUtf8(texts::kProgressCancel), this)),
       bar_(new QProgressBar(this)),
       percent_(new QLabel(this)),
       message_(new QLabel(this)) {
@@ -72,7 +71,7 @@ void ProgressDialog::Open() {
   bar_->setValue(kLower);
   percent_->setText(QStringLiteral(" 0 %"));
   message_->clear();
-  setWindowTitle(QString::fromUtf8(kCaption));
+  setWindowTitle(QString::fromUtf8(texts::kProgressCaption));
   if (owner_) {
     winId();
     windowHandle()->setTransientParent(owner_->window()->windowHandle());

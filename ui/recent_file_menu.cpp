@@ -6,9 +6,8 @@
 
 #include "document/command_ids.h"
 #include "ui/command_router.h"
-#include "ui/command_texts.h"
-#include "ui/framework_texts.h"
 #include "ui/recent_files.h"
+#include "ui/texts.h"
 
 namespace trellan {
 

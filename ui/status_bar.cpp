@@ -9,16 +9,10 @@
 #include <QStatusTipEvent>
 #include <QTime>
 
-#include "ui/framework_texts.h"
 #include "ui/menu_bar.h"
+#include "ui/texts.h"
 
 namespace trellan {
-
-namespace {
-
-constexpr std::array<const char*, 5> kInitialTexts = {"", "CAP", "NUM", "SCRL", "Time"};
-
-}  // namespace
 
 StatusBar::StatusBar(QMainWindow& frame) : QStatusBar(&frame) {
   setObjectName(QStringLiteral("StatusBar"));
@@ -38,8 +32,11 @@ StatusBar::StatusBar(QMainWindow& frame) : QStatusBar(&frame) {
       addPermanentWidget(pane);
     }
     panes_[i] = pane;
-    const QString text = QString::fromUtf8(kInitialTexts[i]);
-    if (i > 0) SetPaneText(i, text, text);
+    if (i > 0) {
+      const QString text = QString::fromUtf8(i == kTimePaneIndex ? texts::kClockBeforeFirstTick
+                                                                 : texts::kLockIndicators[i - 1]);
+      SetPaneText(i, text, text);
+    }
   }
   ShowPrompt({});
   frame.installEventFilter(this);
@@ -84,7 +81,7 @@ void StatusBar::UpdateClock(const QTime& time) {
 void StatusBar::UpdateIndicators(const std::optional<LockKeys>& keys) {
   const std::array<bool, 3> on = {keys && keys->caps, keys && keys->num, keys && keys->scroll};
   for (int i = 0; i < 3; ++i) {
-    const QString name = QString::fromUtf8(kInitialTexts[i + 1]);
+    const QString name = QString::fromUtf8(texts::kLockIndicators[i]);
     SetPaneText(i + 1, on[i] ? name : QString(), name);
   }
 }

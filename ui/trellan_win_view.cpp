@@ -8,7 +8,9 @@
 
 #include "document/mouse_rules.h"
 #include "document/trellan_doc.h"
+#include "ui/artwork.h"
 #include "ui/board_geometry.h"
+#include "ui/texts.h"
 
 namespace trellan {
 namespace {
@@ -18,7 +20,6 @@ const QColor kFrame(0, 0, 0);
 const QColor kEmptyCell(255, 255, 255);
 const QColor kEmptyCellBorder(200, 200, 200);
 const QColor kGrid(255, 255, 255);
-const QColor kTarget(255, 0, 0);
 const QColor kPreview(200, 200, 200);
 const QColor kPreviewPressed(100, 100, 100);
 const QColor kDeletionMark(0, 0, 0);
@@ -54,11 +55,11 @@ bool IsSelectedInMoveMode(const CTrellanWinDoc& document, int index) {
 QString StatusText(const CTrellanWinDoc& document) {
   switch (document.Mode) {
     case EditMode:
-      return QString::fromUtf8("编辑模式");
+      return QString::fromUtf8(texts::kEditModeStatus);
     case MoveMode:
-      return QString::fromUtf8("移动模式");
+      return QString::fromUtf8(texts::kMoveModeStatus);
     case SolutionMode:
-      return QString::fromUtf8("解答模式: 第%1步/总%2步")
+      return QString::fromUtf8(texts::kSolutionModeStatus)
           .arg(document.StepIndex)
           .arg(document.SolutionPath.Count() - 1);
     default:
@@ -121,12 +122,11 @@ void CTrellanWinView::DrawBoard(QPainter& painter) const {
   for (const PixelRect& line : kGridLines) Fill(painter, line, kGrid);
 
   if (doc.HasTarget && !IsSelectedInMoveMode(doc, -1)) {
-    Fill(painter, BlockRect(doc.Layout.target), kTarget);
+    Fill(painter, BlockRect(doc.Layout.target), BlockFill(doc.Layout.target));
   }
   for (int i = 0; i < BlockCount; ++i) {
     if (IsSelectedInMoveMode(doc, i)) continue;
-    const Color color = doc.Layout.blocks[i].BlockColor();
-    Fill(painter, BlockRect(doc.Layout.blocks[i]), QColor(color.red, color.green, color.blue));
+    Fill(painter, BlockRect(doc.Layout.blocks[i]), BlockFill(doc.Layout.blocks[i]));
   }
 
   if (doc.Mode == EditMode) {
@@ -135,12 +135,12 @@ void CTrellanWinView::DrawBoard(QPainter& painter) const {
     } else if (doc.LeftButtonDown && !doc.RightButtonDown && doc.PlacementValid) {
       Fill(painter, BlockRect(doc.PendingBlock), kPreviewPressed);
     } else if (!doc.LeftButtonDown && doc.RightButtonDown && doc.HasDeleteCandidate) {
-      Fill(painter, BlockRect(doc.Piece(doc.DeleteCandidate)), kDeletionMark);
+      Fill(painter, BlockRect(doc.Layout.Piece(doc.DeleteCandidate)), kDeletionMark);
     }
   }
 
   if (doc.Mode == MoveMode && doc.HasSelection) {
-    Fill(painter, BlockRect(doc.Piece(doc.SelectedBlock)), kSelection);
+    Fill(painter, BlockRect(doc.Layout.Piece(doc.SelectedBlock)), kSelection);
   }
 }
 

@@ -11,7 +11,7 @@ namespace trellan::testing {
 namespace {
 
 using Commands = DocumentTest;
-using Action = void (*)(DocumentBench&);
+using Action = void (*)(HostedDocument&);
 
 const std::vector<std::uint8_t> kFileWithTarget = {4, 5, 2, 5, 1, 1, 2, 2, 3, 3, 3, 1, 1};
 
@@ -21,22 +21,22 @@ struct DocumentState {
   Action setup;
 };
 const DocumentState kStates[] = {
-    {"a new document", [](DocumentBench&) {}},
+    {"a new document", [](HostedDocument&) {}},
     {"a target and a block placed",
-     [](DocumentBench& t) {
+     [](HostedDocument& t) {
        t.LeftClick(1, 1);
        t.LeftClick(1, 3);
      }},
     {"move mode with a block selected that can go right and down",
-     [](DocumentBench& t) {
+     [](HostedDocument& t) {
        t.LeftClick(1, 1);
        t.LeftClick(1, 3);
        t.RunCommand(ID_MOVE_MODE);
        t.LeftClick(1, 3);
      }},
-    {"the start of a solution", [](DocumentBench& t) { t.Solved(kTwoAbove); }},
+    {"the start of a solution", [](HostedDocument& t) { t.Solved(kTwoAbove); }},
     {"the end of a solution",
-     [](DocumentBench& t) {
+     [](HostedDocument& t) {
        t.Solved(kTwoAbove);
        t.RunCommand(ID_STEP_LAST);
      }},
@@ -88,7 +88,9 @@ const RuleRow kRules[] = {
     {"ID_FILE_SAVE", ID_FILE_SAVE, {kOff, kOn, kOn, kOn, kOn}},
     {"ID_FILE_SAVE_AS", ID_FILE_SAVE_AS, {kOff, kOn, kOn, kOn, kOn}},
     {"ID_DELETE_HINT", ID_DELETE_HINT, {kNotMine, kNotMine, kNotMine, kNotMine, kNotMine}},
-    {"ID_CONTINUOUS_MOVE", ID_CONTINUOUS_MOVE, {kNotMine, kNotMine, kNotMine, kNotMine, kNotMine}},
+    {"ID_CONTINUOUS_MOVE",
+     ID_CONTINUOUS_MOVE,
+     {kOnUnchecked, kOnUnchecked, kOnUnchecked, kOnUnchecked, kOnUnchecked}},
     {"ID_FILE_NEW", ID_FILE_NEW, {kNotMine, kNotMine, kNotMine, kNotMine, kNotMine}},
     {"ID_FILE_OPEN", ID_FILE_OPEN, {kNotMine, kNotMine, kNotMine, kNotMine, kNotMine}},
     {"ID_FILE_MRU_FILE1", ID_FILE_MRU_FILE1, {kNotMine, kNotMine, kNotMine, kNotMine, kNotMine}},
@@ -107,7 +109,7 @@ std::string Show(const Update& u) {
 
 TEST(CommandRules, EveryCommandAnswersItsRuleInEveryState) {
   for (std::size_t s = 0; s < std::size(kStates); ++s) {
-    DocumentBench t;
+    HostedDocument t;
     kStates[s].setup(t);
     for (const RuleRow& row : kRules) {
       SCOPED_TRACE(std::string(row.name) + " in " + kStates[s].name);
@@ -117,7 +119,7 @@ TEST(CommandRules, EveryCommandAnswersItsRuleInEveryState) {
 }
 
 // Everything a dropped command could have touched.
-std::string Snapshot(const CTrellanWinDoc& doc, const RecordingHost& host) {
+std::string Snapshot(const CTrellanWinDoc& doc, const ScriptedHost& host) {
   return Describe(doc.Layout) + " target " + std::to_string(doc.HasTarget) + " mode " +
          std::to_string(doc.Mode) + " step " + std::to_string(doc.StepIndex) + " kind " +
          std::to_string(doc.PendingWidth) + "x" + std::to_string(doc.PendingHeight) + " cursor " +
@@ -129,7 +131,7 @@ std::string Snapshot(const CTrellanWinDoc& doc, const RecordingHost& host) {
 TEST(CommandRules, ADisabledCommandIsDroppedWithoutAWord) {
   for (const DocumentState& state : kStates) {
     for (const RuleRow& row : kRules) {
-      DocumentBench t;
+      HostedDocument t;
       state.setup(t);
       const Update update = t.doc.UpdateCommand(row.id);
       // Save's action is the shell's, which asks for the rule itself.
@@ -146,12 +148,24 @@ TEST(CommandRules, ADisabledCommandIsDroppedWithoutAWord) {
 
 TEST_F(Commands, SaveAndCommandsOfOthersAreNotTheDocumentsToRun) {
   Start(kTwoAbove);
-  for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_NEW, ID_FILE_OPEN, ID_APP_EXIT,
-                 ID_CONTINUOUS_MOVE, ID_DELETE_HINT, 0}) {
+  for (int id :
+       {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_NEW, ID_FILE_OPEN, ID_APP_EXIT, ID_DELETE_HINT, 0}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(doc.DispatchCommand(id), CommandOutcome::kNotMine);
   }
   EXPECT_TRUE(host.events.empty());
+}
+
+TEST_F(Commands, ContinuousMoveSwitchesTheMoveFormAndLeavesTheDocumentAlone) {
+  Start(kTwoAbove);
+  const std::string before = Snapshot(doc, host);
+  RunCommand(ID_CONTINUOUS_MOVE);
+  EXPECT_EQ(ContinuousMove, 1);
+  EXPECT_EQ(doc.UpdateCommand(ID_CONTINUOUS_MOVE), kOnChecked);
+  RunCommand(ID_CONTINUOUS_MOVE);
+  EXPECT_EQ(ContinuousMove, 0);
+  EXPECT_EQ(doc.UpdateCommand(ID_CONTINUOUS_MOVE), kOnUnchecked);
+  EXPECT_EQ(Snapshot(doc, host), before);
 }
 
 TEST_F(Commands, KindCheckMarksDoNotDependOnTheMode) {
@@ -166,43 +180,43 @@ TEST_F(Commands, KindCheckMarksDoNotDependOnTheMode) {
 TEST(ModeMachine, EveryTransitionFromEveryMode) {
   constexpr int kKept = -1;
   const DocumentState starts[] = {
-      {"edit mode", [](DocumentBench& t) { t.Start(kTwoAbove); }},
+      {"edit mode", [](HostedDocument& t) { t.Start(kTwoAbove); }},
       {"move mode with a selection",
-       [](DocumentBench& t) {
+       [](HostedDocument& t) {
          t.Start(kTwoAbove);
          t.RunCommand(ID_MOVE_MODE);
          t.LeftClick(2, 2);
        }},
-      {"solution mode", [](DocumentBench& t) { t.Solved(kTwoAbove); }},
+      {"solution mode", [](HostedDocument& t) { t.Solved(kTwoAbove); }},
   };
   struct Transition {
     const char* name;
     Action action;
     int mode;
   } transitions[] = {
-      {"the edit-mode command", [](DocumentBench& t) { t.RunCommand(ID_EDIT_MODE); }, EditMode},
-      {"choosing 2x1", [](DocumentBench& t) { t.RunCommand(ID_ADD_HORIZONTAL); }, EditMode},
-      {"choosing 1x2", [](DocumentBench& t) { t.RunCommand(ID_ADD_VERTICAL); }, EditMode},
-      {"choosing 1x1", [](DocumentBench& t) { t.RunCommand(ID_ADD_SOLDIER); }, EditMode},
-      {"Clear", [](DocumentBench& t) { t.RunCommand(ID_CLEAR_ALL); }, EditMode},
-      {"New", [](DocumentBench& t) { t.doc.OnNewDocument(); }, EditMode},
+      {"the edit-mode command", [](HostedDocument& t) { t.RunCommand(ID_EDIT_MODE); }, EditMode},
+      {"choosing 2x1", [](HostedDocument& t) { t.RunCommand(ID_ADD_HORIZONTAL); }, EditMode},
+      {"choosing 1x2", [](HostedDocument& t) { t.RunCommand(ID_ADD_VERTICAL); }, EditMode},
+      {"choosing 1x1", [](HostedDocument& t) { t.RunCommand(ID_ADD_SOLDIER); }, EditMode},
+      {"Clear", [](HostedDocument& t) { t.RunCommand(ID_CLEAR_ALL); }, EditMode},
+      {"New", [](HostedDocument& t) { t.doc.OnNewDocument(); }, EditMode},
       {"Open",
-       [](DocumentBench& t) {
+       [](HostedDocument& t) {
          std::string error;
          ASSERT_TRUE(t.doc.Load(kFileWithTarget, error));
        },
        EditMode},
-      {"the move-mode command", [](DocumentBench& t) { t.RunCommand(ID_MOVE_MODE); }, MoveMode},
-      {"a quick solve", [](DocumentBench& t) { t.RunCommand(ID_SOLVE_QUICK); }, SolutionMode},
-      {"an optimal solve", [](DocumentBench& t) { t.RunCommand(ID_SOLVE_OPTIMAL); }, SolutionMode},
+      {"the move-mode command", [](HostedDocument& t) { t.RunCommand(ID_MOVE_MODE); }, MoveMode},
+      {"a quick solve", [](HostedDocument& t) { t.RunCommand(ID_SOLVE_QUICK); }, SolutionMode},
+      {"an optimal solve", [](HostedDocument& t) { t.RunCommand(ID_SOLVE_OPTIMAL); }, SolutionMode},
       {"a failed quick solve",
-       [](DocumentBench& t) {
+       [](HostedDocument& t) {
          t.doc.Layout = BoardFromPicture(kPacked);
          t.RunCommand(ID_SOLVE_QUICK);
        },
        kKept},
       {"a failed optimal solve",
-       [](DocumentBench& t) {
+       [](HostedDocument& t) {
          t.doc.Layout = BoardFromPicture(kPacked);
          t.RunCommand(ID_SOLVE_OPTIMAL);
        },
@@ -211,7 +225,7 @@ TEST(ModeMachine, EveryTransitionFromEveryMode) {
   for (const DocumentState& start : starts) {
     for (const Transition& tr : transitions) {
       SCOPED_TRACE(std::string(tr.name) + " from " + start.name);
-      DocumentBench t;
+      HostedDocument t;
       start.setup(t);
       const int before = t.doc.Mode;
       tr.action(t);
@@ -238,93 +252,93 @@ TEST(DocumentEffects, ModifiedFlagAndRepaintRequestsOfEveryOperation) {
     bool modified_after;
     int repaints;
   } rows[] = {
-      {"choosing a kind", [](DocumentBench&) {},
-       [](DocumentBench& t) { t.RunCommand(ID_ADD_VERTICAL); }, false, false, 0},
-      {"the edit-mode command", [](DocumentBench&) {},
-       [](DocumentBench& t) { t.RunCommand(ID_EDIT_MODE); }, false, false, 1},
-      {"the move-mode command", [](DocumentBench& t) { t.Start(kTwoAbove); },
-       [](DocumentBench& t) { t.RunCommand(ID_MOVE_MODE); }, false, false, 1},
-      {"Clear", [](DocumentBench&) {}, [](DocumentBench& t) { t.RunCommand(ID_CLEAR_ALL); }, false,
-       true, 1},
+      {"choosing a kind", [](HostedDocument&) {},
+       [](HostedDocument& t) { t.RunCommand(ID_ADD_VERTICAL); }, false, false, 0},
+      {"the edit-mode command", [](HostedDocument&) {},
+       [](HostedDocument& t) { t.RunCommand(ID_EDIT_MODE); }, false, false, 1},
+      {"the move-mode command", [](HostedDocument& t) { t.Start(kTwoAbove); },
+       [](HostedDocument& t) { t.RunCommand(ID_MOVE_MODE); }, false, false, 1},
+      {"Clear", [](HostedDocument&) {}, [](HostedDocument& t) { t.RunCommand(ID_CLEAR_ALL); },
+       false, true, 1},
       // The operations the mouse rules call request no repaint: the rules do.
-      {"placing a block", [](DocumentBench& t) { t.MoveMouse(1, 1); },
-       [](DocumentBench& t) { t.doc.CommitPlacement(); }, false, true, 0},
-      {"a placement where the block does not fit", [](DocumentBench& t) { t.MoveMouse(4, 5); },
-       [](DocumentBench& t) { t.doc.CommitPlacement(); }, false, false, 0},
+      {"placing a block", [](HostedDocument& t) { t.MoveMouse(1, 1); },
+       [](HostedDocument& t) { t.doc.CommitPlacement(); }, false, true, 0},
+      {"a placement where the block does not fit", [](HostedDocument& t) { t.MoveMouse(4, 5); },
+       [](HostedDocument& t) { t.doc.CommitPlacement(); }, false, false, 0},
       {"deleting a block",
-       [](DocumentBench& t) {
+       [](HostedDocument& t) {
          t.Start({"A..."}, false);
          t.MoveMouse(1, 1);
        },
-       [](DocumentBench& t) { t.doc.DeleteCandidateBlock(); }, false, true, 0},
-      {"a deletion on an empty cell", [](DocumentBench& t) { t.MoveMouse(2, 2); },
-       [](DocumentBench& t) { t.doc.DeleteCandidateBlock(); }, false, false, 0},
+       [](HostedDocument& t) { t.doc.DeleteCandidateBlock(); }, false, true, 0},
+      {"a deletion on an empty cell", [](HostedDocument& t) { t.MoveMouse(2, 2); },
+       [](HostedDocument& t) { t.doc.DeleteCandidateBlock(); }, false, false, 0},
       {"selecting a block",
-       [](DocumentBench& t) {
+       [](HostedDocument& t) {
          t.Start(kTwoAbove);
          t.RunCommand(ID_MOVE_MODE);
          t.MoveMouse(2, 2);
        },
-       [](DocumentBench& t) { t.doc.SelectAtCursor(true); }, false, false, 0},
+       [](HostedDocument& t) { t.doc.SelectAtCursor(true); }, false, false, 0},
       {"a manual move",
-       [](DocumentBench& t) {
+       [](HostedDocument& t) {
          t.Start(kTwoAbove);
          t.RunCommand(ID_MOVE_MODE);
          t.LeftClick(2, 2);
        },
-       [](DocumentBench& t) { t.RunCommand(ID_MOVE_UP); }, false, true, 1},
-      {"a quick solve", [](DocumentBench& t) { t.Start(kTwoAbove); },
-       [](DocumentBench& t) { t.RunCommand(ID_SOLVE_QUICK); }, false, false, 1},
-      {"an optimal solve", [](DocumentBench& t) { t.Start(kTwoAbove); },
-       [](DocumentBench& t) { t.RunCommand(ID_SOLVE_OPTIMAL); }, false, false, 1},
-      {"a failed solve", [](DocumentBench& t) { t.Start(kPacked); },
-       [](DocumentBench& t) { t.RunCommand(ID_SOLVE_OPTIMAL); }, false, false, 1},
-      {"next", [](DocumentBench& t) { t.Solved(kThreeAbove); },
-       [](DocumentBench& t) { t.RunCommand(ID_STEP_NEXT); }, false, true, 1},
-      {"last", [](DocumentBench& t) { t.Solved(kThreeAbove); },
-       [](DocumentBench& t) { t.RunCommand(ID_STEP_LAST); }, false, true, 1},
+       [](HostedDocument& t) { t.RunCommand(ID_MOVE_UP); }, false, true, 1},
+      {"a quick solve", [](HostedDocument& t) { t.Start(kTwoAbove); },
+       [](HostedDocument& t) { t.RunCommand(ID_SOLVE_QUICK); }, false, false, 1},
+      {"an optimal solve", [](HostedDocument& t) { t.Start(kTwoAbove); },
+       [](HostedDocument& t) { t.RunCommand(ID_SOLVE_OPTIMAL); }, false, false, 1},
+      {"a failed solve", [](HostedDocument& t) { t.Start(kPacked); },
+       [](HostedDocument& t) { t.RunCommand(ID_SOLVE_OPTIMAL); }, false, false, 1},
+      {"next", [](HostedDocument& t) { t.Solved(kThreeAbove); },
+       [](HostedDocument& t) { t.RunCommand(ID_STEP_NEXT); }, false, true, 1},
+      {"last", [](HostedDocument& t) { t.Solved(kThreeAbove); },
+       [](HostedDocument& t) { t.RunCommand(ID_STEP_LAST); }, false, true, 1},
       {"previous",
-       [](DocumentBench& t) {
+       [](HostedDocument& t) {
          t.Solved(kThreeAbove);
          t.RunCommand(ID_STEP_LAST);
        },
-       [](DocumentBench& t) { t.RunCommand(ID_STEP_PREV); }, false, true, 1},
+       [](HostedDocument& t) { t.RunCommand(ID_STEP_PREV); }, false, true, 1},
       {"first",
-       [](DocumentBench& t) {
+       [](HostedDocument& t) {
          t.Solved(kThreeAbove);
          t.RunCommand(ID_STEP_LAST);
        },
-       [](DocumentBench& t) { t.RunCommand(ID_STEP_FIRST); }, false, true, 1},
-      {"the auto demo", [](DocumentBench& t) { t.Solved(kThreeAbove); },
-       [](DocumentBench& t) { t.RunCommand(ID_AUTO_DEMO); }, false, true, 0},
-      {"opening a file", [](DocumentBench&) {},
-       [](DocumentBench& t) {
+       [](HostedDocument& t) { t.RunCommand(ID_STEP_FIRST); }, false, true, 1},
+      {"the auto demo", [](HostedDocument& t) { t.Solved(kThreeAbove); },
+       [](HostedDocument& t) { t.RunCommand(ID_AUTO_DEMO); }, false, true, 0},
+      {"opening a file", [](HostedDocument&) {},
+       [](HostedDocument& t) {
          std::string error;
          t.doc.Load(kFileWithTarget, error);
        },
        true, false, 1},
-      {"opening an empty file", [](DocumentBench&) {},
-       [](DocumentBench& t) {
+      {"opening an empty file", [](HostedDocument&) {},
+       [](HostedDocument& t) {
          std::string error;
          t.doc.Load(std::vector<std::uint8_t>{}, error);
        },
        true, false, 0},
-      {"a refused file", [](DocumentBench&) {},
-       [](DocumentBench& t) {
+      {"a refused file", [](HostedDocument&) {},
+       [](HostedDocument& t) {
          std::string error;
          t.doc.Load(std::vector<std::uint8_t>{4, 5, 2}, error);
        },
        true, true, 0},
-      {"New", [](DocumentBench&) {}, [](DocumentBench& t) { t.doc.OnNewDocument(); }, true, false,
+      {"New", [](HostedDocument&) {}, [](HostedDocument& t) { t.doc.OnNewDocument(); }, true, false,
        0},
-      {"storing", [](DocumentBench& t) { t.Start(kTwoAbove); },
-       [](DocumentBench& t) { t.doc.Store(); }, true, true, 0},
-      {"DeleteContents", [](DocumentBench& t) { t.Start(kTwoAbove); },
-       [](DocumentBench& t) { t.doc.DeleteContents(); }, false, false, 0},
+      {"storing", [](HostedDocument& t) { t.Start(kTwoAbove); },
+       [](HostedDocument& t) { t.doc.Store(); }, true, true, 0},
+      {"DeleteContents", [](HostedDocument& t) { t.Start(kTwoAbove); },
+       [](HostedDocument& t) { t.doc.DeleteContents(); }, false, false, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    DocumentBench t;
+    HostedDocument t;
     row.setup(t);
     t.doc.SetModifiedFlag(row.modified_before);
     t.host.events.clear();

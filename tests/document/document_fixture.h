@@ -1,4 +1,4 @@
-// A document on a recording host, driven through the view's mouse rules, and a few layouts.
+// A document on a scripted host, driven through the view's mouse rules, and a few layouts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 
 #include "document/mouse_rules.h"
 #include "document/trellan_doc.h"
-#include "tests/document/recording_host.h"
+#include "tests/document/scripted_host.h"
 #include "tests/support/board_picture.h"
 
 namespace trellan::testing {
@@ -26,10 +26,11 @@ inline const Picture kPacked = {"TTAB", "TTCD", "EFGH", "IJKL", "MNOP"};
 // Enough positions for a solver that cannot reach its goal to make progress reports.
 inline const Picture kClassic = {"ATTB", "ATTB", "CEED", "CFGD", "H..I"};
 
-// A document with its host, for tables that build one per row.
-class DocumentBench {
+// A document with its scripted host and the board parameters to restore, for tables that build
+// one per row.
+class HostedDocument {
  public:
-  DocumentBench() {
+  HostedDocument() {
     ContinuousMove = 0;
     host.draw_note = [this] { return "step " + std::to_string(doc.StepIndex); };
   }
@@ -86,10 +87,10 @@ class DocumentBench {
   }
 
   BoardParametersGuard guard;
-  RecordingHost host;
+  ScriptedHost host;
   CTrellanWinDoc doc{host};
 };
 
-class DocumentTest : public ::testing::Test, public DocumentBench {};
+class DocumentTest : public ::testing::Test, public HostedDocument {};
 
 }  // namespace trellan::testing

@@ -183,23 +183,23 @@ TEST_F(Editing, ARightClickOnAnEmptyCellOrOffTheBoardDeletesNothing) {
 TEST_F(Editing, AStaleCandidateDeletesNothing) {
   struct Case {
     const char* name;
-    void (*reset)(DocumentBench&);
+    void (*reset)(HostedDocument&);
   } cases[] = {
-      {"after Clear", [](DocumentBench& t) { t.RunCommand(ID_CLEAR_ALL); }},
-      {"after New", [](DocumentBench& t) { t.doc.OnNewDocument(); }},
+      {"after Clear", [](HostedDocument& t) { t.RunCommand(ID_CLEAR_ALL); }},
+      {"after New", [](HostedDocument& t) { t.doc.OnNewDocument(); }},
       {"after a load",
-       [](DocumentBench& t) {
+       [](HostedDocument& t) {
          const std::vector<std::uint8_t> file = {4, 5, 2, 5, 2, 1, 2, 1, 2, 3, 3, 1, 1, 4, 4, 1, 1};
          std::string error;
          ASSERT_TRUE(t.doc.Load(file, error));
        }},
       {"after a solve reordered the blocks",
-       [](DocumentBench& t) {
+       [](HostedDocument& t) {
          t.RunCommand(ID_SOLVE_QUICK);
          t.RunCommand(ID_EDIT_MODE);
        }},
       {"after a playback step",
-       [](DocumentBench& t) {
+       [](HostedDocument& t) {
          t.RunCommand(ID_SOLVE_OPTIMAL);
          // The solve forgot the candidate; one found during playback.
          t.MoveMouse(3, 1);
@@ -207,14 +207,14 @@ TEST_F(Editing, AStaleCandidateDeletesNothing) {
          t.RunCommand(ID_EDIT_MODE);
        }},
       {"after the auto demo",
-       [](DocumentBench& t) {
+       [](HostedDocument& t) {
          t.RunCommand(ID_SOLVE_OPTIMAL);
          t.MoveMouse(3, 1);
          t.RunCommand(ID_AUTO_DEMO);
          t.RunCommand(ID_EDIT_MODE);
        }},
       {"after a manual move of its block",
-       [](DocumentBench& t) {
+       [](HostedDocument& t) {
          t.RunCommand(ID_MOVE_MODE);
          t.doc.SelectAtCursor(true);
          t.RunCommand(ID_MOVE_DOWN);
@@ -223,7 +223,7 @@ TEST_F(Editing, AStaleCandidateDeletesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DocumentBench t;
+    HostedDocument t;
     t.Start({"TTB.", "TTA."});
     t.MoveMouse(3, 2);
     ASSERT_EQ(t.doc.HasDeleteCandidate, 1);
@@ -245,10 +245,10 @@ TEST(PlacementAfterTheCellsChanged, NoBlockIsPlacedOnABlockThatCameUnderThePoint
   struct Case {
     const char* name;
     // Ends with the pointer resting on a cell that a block has just come to cover.
-    void (*bring_a_block_under_the_pointer)(DocumentBench&);
+    void (*bring_a_block_under_the_pointer)(HostedDocument&);
   } cases[] = {
       {"a manual move",
-       [](DocumentBench& t) {
+       [](HostedDocument& t) {
          t.Start({"TTA.", "TT.."});
          t.RunCommand(ID_MOVE_MODE);
          t.LeftClick(3, 1);
@@ -256,13 +256,13 @@ TEST(PlacementAfterTheCellsChanged, NoBlockIsPlacedOnABlockThatCameUnderThePoint
          t.RunCommand(ID_MOVE_RIGHT);
        }},
       {"a playback step",
-       [](DocumentBench& t) {
+       [](HostedDocument& t) {
          t.Solved(kOneAbove);
          t.MoveMouse(2, 5);
          t.RunCommand(ID_STEP_NEXT);
        }},
       {"the auto demo",
-       [](DocumentBench& t) {
+       [](HostedDocument& t) {
          t.Solved(kOneAbove);
          t.MoveMouse(2, 5);
          t.RunCommand(ID_AUTO_DEMO);
@@ -272,7 +272,7 @@ TEST(PlacementAfterTheCellsChanged, NoBlockIsPlacedOnABlockThatCameUnderThePoint
     for (int back_to_editing : {ID_EDIT_MODE, ID_ADD_SOLDIER}) {
       SCOPED_TRACE(::testing::Message()
                    << "after " << c.name << ", then command " << back_to_editing);
-      DocumentBench t;
+      HostedDocument t;
       c.bring_a_block_under_the_pointer(t);
       EXPECT_EQ(t.doc.PlacementValid, 0);
       const state before = t.doc.Layout;
@@ -338,7 +338,7 @@ TEST(EditingKinds, TheBlockPreviewedAndNotTheKindChosenSinceDecidesWhatIsPlaced)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DocumentBench t;
+    HostedDocument t;
     t.doc.PendingWidth = t.doc.PendingHeight = c.previewed_width;
     t.MoveMouse(1, 1);
     t.RunCommand(c.chosen_since);

@@ -1,8 +1,6 @@
 // Opening, New and saving through the document: what a file gives, and what a refused file keeps.
 #include <gtest/gtest.h>
 
-#include <sstream>
-#include <streambuf>
 #include <vector>
 
 #include "model/puzzle_file.h"
@@ -77,7 +75,7 @@ TEST_F(Files, ARefusedFileLeavesTheDocumentAndTheBoardParametersAsTheyWere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DocumentBench t;
+    HostedDocument t;
     t.Start(kThreeAbove);
     t.RunCommand(ID_MOVE_MODE);
     t.LeftClick(2, 1);
@@ -150,49 +148,6 @@ TEST_F(Files, StoringDuringPlaybackWritesThePositionOnShow) {
   std::string error;
   ASSERT_TRUE(doc.Load(doc.Store(), error));
   EXPECT_TRUE(LayoutIs(kAtGoal));
-}
-
-TEST_F(Files, ALayoutTravelsThroughStreams) {
-  std::string error;
-  ASSERT_TRUE(doc.Load(kFile, error));
-  std::stringstream file;
-  ASSERT_TRUE(doc.Store(file));
-  doc.OnNewDocument();
-  ASSERT_TRUE(doc.Load(file, error));
-  EXPECT_EQ(doc.HasTarget, 1);
-  EXPECT_TRUE(LayoutIs({"TT.A", "TT.A", "B..."}));
-}
-
-// Hands out the first bytes of a file, then fails as a broken disk would.
-class FailingBuffer : public std::streambuf {
- public:
-  explicit FailingBuffer(Bytes bytes) : bytes_(std::move(bytes)) {
-    char* begin = reinterpret_cast<char*>(bytes_.data());
-    setg(begin, begin, begin + bytes_.size());
-  }
-
- protected:
-  int_type underflow() override { throw std::ios_base::failure("read error"); }
-
- private:
-  Bytes bytes_;
-};
-
-TEST_F(Files, AStreamThatFailsWhileReadingIsRefused) {
-  Start(kThreeAbove);
-  // Nine bytes would make an acceptable file with only the target.
-  FailingBuffer buffer(Bytes(kFile.begin(), kFile.begin() + 9));
-  std::istream in(&buffer);
-  std::string error;
-  EXPECT_FALSE(doc.Load(in, error));
-  EXPECT_EQ(error, "Unexpected file format.");
-  EXPECT_TRUE(LayoutIs(kThreeAbove));
-}
-
-TEST_F(Files, StoringIntoAFailedStreamReportsIt) {
-  std::ostringstream out;
-  out.setstate(std::ios::badbit);
-  EXPECT_FALSE(doc.Store(out));
 }
 
 }  // namespace

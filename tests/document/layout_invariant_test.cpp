@@ -174,7 +174,7 @@ std::string BrokenInvariant(const CTrellanWinDoc& doc) {
     for (int& cell : row) cell = -2;
   }
   for (int i = doc.HasTarget ? -1 : 0; i < BlockCount; ++i) {
-    const Block& b = doc.Piece(i);
+    const Block& b = doc.Layout.Piece(i);
     const std::string name = i == -1 ? "the target" : "block " + std::to_string(i);
     if (!OnEditBoard(b)) return name + " lies off the board";
     for (int r = b.top; r <= b.bottom; ++r) {
@@ -225,7 +225,7 @@ std::string BrokenRoundTrip(const CTrellanWinDoc& doc) {
   const BoardParameters parameters = CurrentBoardParameters();
   const Bytes saved = doc.Store();
   // A document starts by emptying the one global block count, so it is made after the save.
-  RecordingHost host;
+  ScriptedHost host;
   CTrellanWinDoc reopened(host);
   std::string error;
   std::string broken;
@@ -255,7 +255,7 @@ struct Outcome {
   std::string layout;
 };
 
-void Apply(DocumentBench& t, const Step& step) {
+void Apply(HostedDocument& t, const Step& step) {
   const MouseButton button = step.a == 0 ? MouseButton::kLeft : MouseButton::kRight;
   std::string error;
   switch (step.op) {
@@ -294,7 +294,7 @@ void Apply(DocumentBench& t, const Step& step) {
 }
 
 Outcome Replay(const std::vector<Step>& steps) {
-  DocumentBench t;
+  HostedDocument t;
   // Every solve ends at its first progress report: small layouts are solved, larger ones
   // cancelled, and no run waits for a long search.
   t.host.progress = ProgressBehaviour::kCancel;

@@ -13,7 +13,7 @@ using MouseRules = DocumentTest;
 
 enum Act { kLeftDown, kLeftUp, kRightDown, kRightUp };
 
-void Perform(DocumentBench& t, const std::vector<Act>& acts) {
+void Perform(HostedDocument& t, const std::vector<Act>& acts) {
   for (Act act : acts) {
     const MouseButton button =
         act == kLeftDown || act == kLeftUp ? MouseButton::kLeft : MouseButton::kRight;
@@ -61,7 +61,7 @@ TEST(MouseButtons, EachButtonDoesWhatItsModeSaysAtTheReportedCell) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DocumentBench t;
+    HostedDocument t;
     t.Start(kStart);
     t.doc.Mode = c.mode;
     // A selection of block 1 beforehand, to see whether a click keeps, replaces or clears it.
@@ -135,7 +135,7 @@ TEST(MouseDoubleClick, TheSecondPressSetsNoFlagAndItsReleaseCountsAsAnyRelease) 
   } cases[] = {{MouseButton::kLeft, 1}, {MouseButton::kRight, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button == MouseButton::kLeft ? "left" : "right");
-    DocumentBench t;
+    HostedDocument t;
     t.Start({"TTA.", "TT.."});
     t.RunCommand(ID_MOVE_MODE);
     t.MoveMouse(3, 1);

@@ -137,7 +137,7 @@ TEST_F(Play, ASolveInAnyModeEitherPlaysFromTheStartOrKeepsTheMode) {
   for (const Case& c : cases) {
     for (int mode : {EditMode, MoveMode, SolutionMode}) {
       SCOPED_TRACE(::testing::Message() << c.name << " in mode " << mode);
-      DocumentBench t;
+      HostedDocument t;
       t.Solved(kThreeAbove);
       t.Start(c.picture);
       t.doc.Mode = mode;
@@ -173,7 +173,7 @@ TEST(SolveResult, TheBoxIsShownWhileTheModeAndTheStepAreStillTheOldOnes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DocumentBench t;
+    HostedDocument t;
     t.Solved(kThreeAbove);
     t.RunCommand(ID_STEP_NEXT);
     t.Start(c.picture);
@@ -212,7 +212,7 @@ TEST_F(Play, ACancelledOrOutOfMemorySolveKeepsTheLayoutAndTheMode) {
   for (const Case& c : cases) {
     for (int id : {ID_SOLVE_QUICK, ID_SOLVE_OPTIMAL}) {
       SCOPED_TRACE(::testing::Message() << c.name << " " << id);
-      DocumentBench t;
+      HostedDocument t;
       t.Solved(kThreeAbove);
       t.Start(kClassic);
       // Out of the target's reach, so that both solvers search long enough to report.
@@ -251,7 +251,7 @@ TEST(Playback, WhichStepsAreEnabledAtTheStartTheMiddleAndTheEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DocumentBench t;
+    HostedDocument t;
     t.Solved(c.picture);
     ASSERT_EQ(t.doc.SolutionPath.Count(), c.solution_length);
     for (int i = 0; i < c.steps_forward; ++i) t.RunCommand(ID_STEP_NEXT);
@@ -328,7 +328,7 @@ TEST_F(Play, TheAutoDemoDrawsEachRemainingPositionAndPausesAfterEach) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DocumentBench t;
+    HostedDocument t;
     // Each drawing must see the layout of the step it announces.
     t.host.draw_note = [&t] {
       const bool shown = t.doc.Layout.Equals(t.doc.SolutionPath.Element(t.doc.StepIndex));

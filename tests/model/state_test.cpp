@@ -1,7 +1,10 @@
-// state: copying, equality, ordering, canonical sorting and the goal test.
+// state: copying, equality, ordering, canonical sorting, the goal test, the cell lookup and the
+// overlap test.
 #include "model/state.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "tests/support/board_picture.h"
 
@@ -101,6 +104,54 @@ TEST_F(State, GoalTestLooksAtTheTargetsLeftColumnAndBottomRowOnly) {
     state s;
     s.target = c.target;
     EXPECT_EQ(s.IsGoal(), c.goal);
+  }
+}
+
+TEST_F(State, PieceAtTriesThePlacedTargetFirstThenTheSlotsInOrder) {
+  state s = BoardFromPicture({"TTa.", "TTbc"});
+  // Slot 1 also covers slot 0's cell, slot 2 lies under the target: the lookup must not care.
+  s.blocks[1] = {1, 2, 3, 3};
+  s.blocks[2] = {1, 2, 1, 1};
+  const struct Case {
+    const char* name;
+    std::int8_t column, row;
+    bool with_target;
+    std::optional<int> piece;
+  } cases[] = {
+      {"a target cell", 1, 1, true, -1},
+      {"a target cell without the target", 1, 1, false, 2},
+      {"a cell of two slots", 3, 1, true, 0},
+      {"a cell of one slot", 3, 2, true, 1},
+      {"an empty cell", 4, 1, true, std::nullopt},
+      {"a cell off the board", 0, 0, true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(s.PieceAt(c.column, c.row, c.with_target), c.piece);
+  }
+}
+
+TEST_F(State, OverlapsPassesOverOnlyTheExceptedPiece) {
+  // Target on rows 1-2, columns 1-2; slot 0 at row 1, column 3; slot 1 at row 3, column 1.
+  const state s = BoardFromPicture({"TTa.", "TT..", "b..."});
+  const struct Case {
+    const char* name;
+    Block rect;
+    int except;
+    bool overlaps;
+  } cases[] = {
+      {"slot 0's cell", {1, 1, 3, 3}, kNoPiece, true},
+      {"slot 0's cell, slot 0 excepted", {1, 1, 3, 3}, 0, false},
+      {"slot 0's cell, slot 1 excepted", {1, 1, 3, 3}, 1, true},
+      {"a target cell and an empty one", {2, 2, 2, 3}, kNoPiece, true},
+      {"a target cell and an empty one, target excepted", {2, 2, 2, 3}, -1, false},
+      {"a target cell and an empty one, slot 0 excepted", {2, 2, 2, 3}, 0, true},
+      {"a target cell and slot 1's, target excepted", {2, 3, 1, 1}, -1, true},
+      {"empty rows", {4, 5, 1, 4}, kNoPiece, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(s.Overlaps(c.rect, c.except), c.overlaps);
   }
 }
 

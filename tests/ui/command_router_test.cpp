@@ -4,21 +4,11 @@
 #include <QTest>
 
 #include "document/command_ids.h"
+#include "tests/ui/shell_fakes.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace trellan::testing {
 namespace {
-
-class RecordingHost : public DocumentHost {
- public:
-  void UpdateAllViews() override {}
-  void MessageBox(const std::string&) override {}
-  void DrawViewNow() override {}
-  bool Pause(int) override { return true; }
-  std::unique_ptr<SolveProgress> CreateSolveProgress() override {
-    return std::make_unique<SilentProgress>();
-  }
-};
 
 constexpr int kUnhandled = 0x7001;
 
@@ -29,7 +19,7 @@ class CommandRouterTest : public QObject {
 
  private slots:
   void CommandNobodyHandlesIsDisabledAndDoesNotRun() {
-    RecordingHost host;
+    CountingHost host;
     CTrellanWinDoc document(host);
     CommandRouter router(document);
     QVERIFY(!router.Update(kUnhandled).enabled);
@@ -39,7 +29,7 @@ class CommandRouterTest : public QObject {
 
   void DocumentRuleIsTestedAtTheMomentOfRunning() {
     BoardParametersGuard guard;
-    RecordingHost host;
+    CountingHost host;
     CTrellanWinDoc document(host);
     CommandRouter router(document);
     QVERIFY(!router.Run(ID_MOVE_MODE));
@@ -51,7 +41,7 @@ class CommandRouterTest : public QObject {
   }
 
   void LevelsAreAskedFromViewToApplication() {
-    RecordingHost host;
+    CountingHost host;
     CTrellanWinDoc document(host);
     CommandRouter router(document);
     QStringList ran;
@@ -69,7 +59,7 @@ class CommandRouterTest : public QObject {
   }
 
   void SaveTakesTheDocumentRuleAndTheShellAction() {
-    RecordingHost host;
+    CountingHost host;
     CTrellanWinDoc document(host);
     CommandRouter router(document);
     int saves = 0;

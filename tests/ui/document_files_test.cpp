@@ -121,8 +121,10 @@ class DocumentFilesTest : public QObject {
   Q_OBJECT
 
  private:
-  struct Fixture {
-    explicit Fixture(const QString& dir)
+  // A document with its file commands, the dialogs scripted, the recent list in a folder of its
+  // own.
+  struct DocumentWithFiles {
+    explicit DocumentWithFiles(const QString& dir)
         : recent(dir + QStringLiteral("/trellan.ini")),
           document(host),
           files(document, host, dialogs, recent) {}
@@ -146,7 +148,7 @@ class DocumentFilesTest : public QObject {
 
   QString TempPath(const char* name) const { return dir_->filePath(QString::fromUtf8(name)); }
   // A copy of a sample in the temporary folder, opened in `fixture`.
-  QString OpenCopy(Fixture& fixture, const char* sample, const char* name = "game.tln") {
+  QString OpenCopy(DocumentWithFiles& fixture, const char* sample, const char* name = "game.tln") {
     const QString path = TempPath(name);
     QFile::copy(Sample(sample), path);
     QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -156,13 +158,13 @@ class DocumentFilesTest : public QObject {
 
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<testing::BoardParametersGuard> parameters_;
-  std::unique_ptr<Fixture> fixture_;
+  std::unique_ptr<DocumentWithFiles> fixture_;
 
  private slots:
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     parameters_ = std::make_unique<testing::BoardParametersGuard>();
-    fixture_ = std::make_unique<Fixture>(dir_->path());
+    fixture_ = std::make_unique<DocumentWithFiles>(dir_->path());
   }
   void cleanup() {
     fixture_.reset();
@@ -170,7 +172,7 @@ class DocumentFilesTest : public QObject {
   }
 
   void CaptionFollowsTheFileTitle() {
-    Fixture& f = *fixture_;
+    DocumentWithFiles& f = *fixture_;
     QSignalSpy captions(&f.files, &DocumentFiles::CaptionChanged);
     QCOMPARE(f.files.Caption(), QStringLiteral("Untitled - Trellan工具"));
 
@@ -190,7 +192,7 @@ class DocumentFilesTest : public QObject {
   }
   void OpenAndSaveAsGiveBackTheSameBytes() {
     QFETCH(QString, sample);
-    Fixture& f = *fixture_;
+    DocumentWithFiles& f = *fixture_;
     QCOMPARE(f.files.OpenFile(Sample(sample)), DocumentFiles::OpenResult::kOpened);
     QVERIFY(!f.document.IsModified());
     const int repaints = f.host.repaints;
@@ -210,7 +212,7 @@ class DocumentFilesTest : public QObject {
   }
 
   void SavingAfterAChangeWritesTheFileInPlace() {
-    Fixture& f = *fixture_;
+    DocumentWithFiles& f = *fixture_;
     const QString path = OpenCopy(f, "classic.tln");
     f.AddSingleAtTheExit();
     QVERIFY(f.files.Save());
@@ -221,7 +223,7 @@ class DocumentFilesTest : public QObject {
   }
 
   void AnUntitledDocumentIsSavedThroughSaveAsWithTheExtension() {
-    Fixture& f = *fixture_;
+    DocumentWithFiles& f = *fixture_;
     f.document.ValidatePlacement(2, 1);
     f.document.CommitPlacement();
     f.dialogs.save_paths.push_back(TempPath("mine.tln"));
@@ -249,7 +251,7 @@ class DocumentFilesTest : public QObject {
     QFETCH(int, answer);
     QFETCH(bool, saved);
     QFETCH(bool, emptied);
-    Fixture& f = *fixture_;
+    DocumentWithFiles& f = *fixture_;
     const QString path = OpenCopy(f, "classic.tln");
     const QByteArray original = ReadBytes(path);
     f.AddSingleAtTheExit();
@@ -269,7 +271,7 @@ class DocumentFilesTest : public QObject {
   }
 
   void ASaveThatDoesNotHappenCancelsWhatFollows() {
-    Fixture& f = *fixture_;
+    DocumentWithFiles& f = *fixture_;
     f.document.ValidatePlacement(2, 1);
     f.document.CommitPlacement();
     const Snapshot changed = f.Take();
@@ -315,7 +317,7 @@ class DocumentFilesTest : public QObject {
   void AFileThatCannotBeOpenedLeavesTheDocumentAsItWas() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, error);
-    Fixture& f = *fixture_;
+    DocumentWithFiles& f = *fixture_;
     OpenCopy(f, "example.tln", "before.tln");
     f.AddSingleAtTheExit();
     f.document.DispatchCommand(ID_MOVE_MODE);
@@ -351,7 +353,7 @@ class DocumentFilesTest : public QObject {
   }
 
   void AnEmptyFileOpensAsAnEmptyLayout() {
-    Fixture& f = *fixture_;
+    DocumentWithFiles& f = *fixture_;
     OpenCopy(f, "classic.tln");
     WriteBytes(TempPath("empty.tln"), {});
     QCOMPARE(f.files.OpenFile(TempPath("empty.tln")), DocumentFiles::OpenResult::kOpened);
@@ -375,7 +377,7 @@ class DocumentFilesTest : public QObject {
   void AFailedSaveKeepsTheOldFileAndTheDocumentModified() {
     QFETCH(QString, obstacle);
     QFETCH(QString, error);
-    Fixture& f = *fixture_;
+    DocumentWithFiles& f = *fixture_;
     const QString path = OpenCopy(f, "classic.tln");
     const QByteArray original = ReadBytes(path);
     f.AddSingleAtTheExit();
@@ -409,7 +411,7 @@ class DocumentFilesTest : public QObject {
   }
 
   void SavingThroughALinkWritesTheFileItPointsTo() {
-    Fixture& f = *fixture_;
+    DocumentWithFiles& f = *fixture_;
     const QString target = TempPath("elsewhere/game.tln");
     QDir().mkpath(TempPath("elsewhere"));
     QFile::copy(Sample("classic.tln"), target);
@@ -451,7 +453,7 @@ class DocumentFilesTest : public QObject {
     QDir().mkpath(TempPath("xdg/config"));
     if (!user_dirs.isEmpty()) WriteBytes(TempPath("xdg/config/user-dirs.dirs"), user_dirs);
 
-    Fixture& f = *fixture_;
+    DocumentWithFiles& f = *fixture_;
     QDir().mkpath(TempPath("folder"));
     OpenCopy(f, "classic.tln", "folder/game.tln");
     QVERIFY(QDir(TempPath("folder")).removeRecursively());
@@ -461,7 +463,7 @@ class DocumentFilesTest : public QObject {
   }
 
   void TheFileAlreadyOpenIsKeptAsItStands() {
-    Fixture& f = *fixture_;
+    DocumentWithFiles& f = *fixture_;
     const QString path = OpenCopy(f, "classic.tln");
     f.AddSingleAtTheExit();
     const Snapshot changed = f.Take();
@@ -495,7 +497,7 @@ class DocumentFilesTest : public QObject {
   }
 
   void OpenedAndSavedFilesLeadTheRecentList() {
-    Fixture& f = *fixture_;
+    DocumentWithFiles& f = *fixture_;
     OpenCopy(f, "classic.tln", "one.tln");
     OpenCopy(f, "example.tln", "two.tln");
     f.dialogs.save_paths.push_back(TempPath("three.tln"));

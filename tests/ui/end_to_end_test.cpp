@@ -11,10 +11,12 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <optional>
 
 #include "document/command_ids.h"
 #include "tests/support/board_picture.h"
 #include "tests/ui/ui_fixture.h"
+#include "ui/artwork.h"
 #include "ui/command_binder.h"
 #include "ui/main_frame.h"
 #include "ui/tool_bar.h"
@@ -52,15 +54,6 @@ void TypeFileName(QFileDialog& dialog, const QString& name) {
 bool Activate(QWidget& window) {
   window.activateWindow();
   return QTest::qWaitForWindowActive(&window);
-}
-
-QColor ColorOf(const Block& block) {
-  const int width = block.Width();
-  const int height = block.Height();
-  if (width == 2 && height == 2) return QColor(255, 0, 0);
-  if (width == 2 && height == 1) return QColor(0, 128, 255);
-  if (width == 1 && height == 2) return QColor(255, 0, 255);
-  return QColor(255, 128, 0);
 }
 
 }  // namespace
@@ -154,11 +147,9 @@ class EndToEndTest : public QObject {
     const QImage image = frame.View().grab().toImage();
     for (int row = 1; row <= 5; ++row) {
       for (int column = 1; column <= 4; ++column) {
-        QColor expected(255, 255, 255);
-        if (goal.target.ContainsCell(column, row)) expected = QColor(255, 0, 0);
-        for (int i = 0; i < BlockCount; ++i) {
-          if (goal.blocks[i].ContainsCell(column, row)) expected = ColorOf(goal.blocks[i]);
-        }
+        // The fills themselves are checked pixel by pixel in the board view's tests.
+        const std::optional<int> piece = goal.PieceAt(column, row, true);
+        const QColor expected = piece ? BlockFill(goal.Piece(*piece)) : QColor(255, 255, 255);
         QCOMPARE(image.pixelColor(testing::CellCentre(column, row)), expected);
       }
     }

@@ -14,8 +14,8 @@
 #include "document/command_ids.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/command_binder.h"
-#include "ui/message_box.h"
 #include "ui/menu_bar.h"
+#include "ui/message_box.h"
 #include "ui/progress_dialog.h"
 
 namespace trellan::testing {

@@ -11,8 +11,8 @@
 #include "document/command_ids.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/command_binder.h"
-#include "ui/command_texts.h"
 #include "ui/status_bar.h"
+#include "ui/texts.h"
 #include "ui/tool_bar.h"
 
 namespace trellan::testing {

@@ -13,8 +13,8 @@
 #include "document/command_ids.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/command_binder.h"
-#include "ui/command_texts.h"
 #include "ui/menu_bar.h"
+#include "ui/texts.h"
 
 namespace trellan::testing {
 

@@ -14,8 +14,8 @@
 #include "tests/ui/ui_fixture.h"
 #include "ui/artwork.h"
 #include "ui/command_binder.h"
-#include "ui/command_texts.h"
 #include "ui/status_bar.h"
+#include "ui/texts.h"
 
 namespace trellan::testing {
 

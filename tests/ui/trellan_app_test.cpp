@@ -61,8 +61,8 @@ class TrellanAppTest : public QObject {
 
  private:
   // One application, its dialogs scripted, its files and desktop in a temporary folder.
-  struct Fixture {
-    explicit Fixture(const QString& dir)
+  struct ScriptedApp {
+    explicit ScriptedApp(const QString& dir)
         : app(AppSettings{dir + QStringLiteral("/config/trellan.ini"), &dialogs}) {
       app.Template().Host().SetMessageSink(
           [this](QWidget*, const QString& text) { messages << text; });
@@ -89,13 +89,13 @@ class TrellanAppTest : public QObject {
   }
 
   std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<Fixture> f_;
+  std::unique_ptr<ScriptedApp> f_;
 
  private slots:
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     testing::UseXdgTreeBelow(dir_->path());
-    f_ = std::make_unique<Fixture>(dir_->path());
+    f_ = std::make_unique<ScriptedApp>(dir_->path());
   }
   void cleanup() { f_.reset(); }
 
@@ -200,7 +200,7 @@ class TrellanAppTest : public QObject {
   void UnregisterRemovesTheDesktopFilesAndEnds() {
     QVERIFY(f_->app.InitInstance({"trellan"}));
     QVERIFY(QFile::exists(Path("data/applications/trellan.desktop")));
-    Fixture second(dir_->path());
+    ScriptedApp second(dir_->path());
     QVERIFY(!second.app.InitInstance({"trellan", "-unregister"}));
     QCOMPARE(second.app.ExitCode(), 0);
     QVERIFY(!second.Frame().isVisible());

@@ -2,6 +2,7 @@
 #include "tests/ui/x11_probe.h"
 
 #include <QProcess>
+#include <vector>
 
 // Xlib last: its macros (None, Bool, KeyPress ...) would clash with Qt's names.
 #include <X11/Xatom.h>
@@ -26,6 +27,24 @@ void SendProtocol(Display* display, unsigned long window, const char* protocol, 
   XFlush(display);
 }
 
+// Up to `length` 32-bit items of `window`'s property `name` of `type`; empty when it is unset.
+std::vector<unsigned long> Property(Display* display, unsigned long window, const char* name,
+                                    long length, Atom type) {
+  Atom actual_type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(display, window, AtomOf(display, name), 0, length, False, type, &actual_type,
+                     &format, &count, &after, &data);
+  if (data == nullptr) return {};
+  // Xlib hands 32-bit items out as longs.
+  const auto* items = reinterpret_cast<const unsigned long*>(data);
+  std::vector<unsigned long> values(items, items + count);
+  XFree(data);
+  return values;
+}
+
 }  // namespace
 
 XProbe::XProbe() : display_(XOpenDisplay(nullptr)) {
@@ -41,17 +60,8 @@ XProbe::~XProbe() {
 
 bool XProbe::HasWindowManager() const {
   if (display_ == nullptr) return false;
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  XGetWindowProperty(display_, DefaultRootWindow(display_),
-                     AtomOf(display_, "_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW, &type,
-                     &format, &count, &after, &data);
-  const bool found = data != nullptr && count == 1;
-  if (data != nullptr) XFree(data);
-  return found;
+  return Property(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", 1, XA_WINDOW)
+             .size() == 1;
 }
 
 void XProbe::SendPing(unsigned long window, unsigned long serial) {
@@ -106,20 +116,12 @@ QSize XProbe::OuterSize(unsigned long window) const {
 QStringList XProbe::AllowedActions(unsigned long window) const {
   QStringList names;
   if (display_ == nullptr) return names;
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  XGetWindowProperty(display_, window, AtomOf(display_, "_NET_WM_ALLOWED_ACTIONS"), 0, 64, False,
-                     XA_ATOM, &type, &format, &count, &after, &data);
-  const auto* atoms = reinterpret_cast<const Atom*>(data);
-  for (unsigned long i = 0; i < count; ++i) {
-    char* name = XGetAtomName(display_, atoms[i]);
+  for (const unsigned long atom :
+       Property(display_, window, "_NET_WM_ALLOWED_ACTIONS", 64, XA_ATOM)) {
+    char* name = XGetAtomName(display_, static_cast<Atom>(atom));
     names << QString::fromLatin1(name);
     XFree(name);
   }
-  if (data != nullptr) XFree(data);
   return names;
 }
 

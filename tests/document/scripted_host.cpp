@@ -1,5 +1,5 @@
-// The recording test host and its fake progress display.
-#include "tests/document/recording_host.h"
+// The scripted test host: its log of calls, its scripted answers and its fake progress display.
+#include "tests/document/scripted_host.h"
 
 #include <algorithm>
 #include <new>
@@ -30,29 +30,29 @@ class FakeProgress : public SolveProgress {
 
 }  // namespace
 
-void RecordingHost::UpdateAllViews() { events.push_back("UpdateAllViews"); }
+void ScriptedHost::UpdateAllViews() { events.push_back("UpdateAllViews"); }
 
-void RecordingHost::MessageBox(const std::string& text) {
+void ScriptedHost::MessageBox(const std::string& text) {
   events.push_back("MessageBox " + text);
   on_message_box(text);
 }
 
-void RecordingHost::DrawViewNow() { events.push_back("DrawViewNow " + draw_note()); }
+void ScriptedHost::DrawViewNow() { events.push_back("DrawViewNow " + draw_note()); }
 
-bool RecordingHost::Pause(int milliseconds) {
+bool ScriptedHost::Pause(int milliseconds) {
   events.push_back("Pause " + std::to_string(milliseconds));
   return stop_at_pause == 0 || --stop_at_pause != 0;
 }
 
-std::unique_ptr<SolveProgress> RecordingHost::CreateSolveProgress() {
+std::unique_ptr<SolveProgress> ScriptedHost::CreateSolveProgress() {
   return std::make_unique<FakeProgress>(events, progress);
 }
 
-int RecordingHost::Count(const std::string& event) const {
+int ScriptedHost::Count(const std::string& event) const {
   return static_cast<int>(std::count(events.begin(), events.end(), event));
 }
 
-std::vector<std::string> RecordingHost::Messages() const {
+std::vector<std::string> ScriptedHost::Messages() const {
   const std::string prefix = "MessageBox ";
   std::vector<std::string> texts;
   for (const std::string& e : events) {

@@ -1,5 +1,5 @@
-// The command texts of the menus, accelerators, status bar and tool tips.
-#include "ui/command_texts.h"
+// The texts every command carries, one row a command in menu order.
+#include "ui/texts.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-// A DocumentHost for tests: records every call in order, and fakes the solve progress display.
+// A DocumentHost for tests: answers as the test scripts it and logs its calls in order.
 #pragma once
 
 #include <functional>
@@ -21,9 +21,11 @@ enum class ProgressBehaviour {
   kOutOfMemory,
 };
 
-// Events read "UpdateAllViews", "MessageBox <text>", "DrawViewNow <draw_note()>", "Pause <ms>",
-// "Progress Open", "Progress Close".
-class RecordingHost : public DocumentHost {
+// Pauses, message boxes and the progress display behave as the fields below script them. Every
+// call the document makes is logged in order as an event, except the creation of the progress
+// display and its reports: "UpdateAllViews", "MessageBox <text>", "DrawViewNow <draw_note()>",
+// "Pause <ms>", "Progress Open", "Progress Close".
+class ScriptedHost : public DocumentHost {
  public:
   void UpdateAllViews() override;
   void MessageBox(const std::string& text) override;
