@@ -167,7 +167,7 @@ TEST_F(Analyze, StepCountsOneCellMovesAndAnUnsolvableSpaceExitsWithOne) {
   EXPECT_NE(step.out.find("\"moves\":116,"), std::string::npos) << step.out;
 
   const std::string boxed = WriteStuckLayout();
-  const std::string saved = (std::filesystem::path(::testing::TempDir()) / "none.tln").string();
+  const std::string saved = (TestFolder() / "none.tln").string();
   std::filesystem::remove(saved);
   const CliRun run = Call({"analyze", "--json", "--save-farthest", saved, boxed});
   EXPECT_EQ(run.status, kExitUnsolved);
@@ -183,7 +183,7 @@ TEST_F(Analyze, SaveFarthestWritesTheExampleWithTheSameBoard) {
   SetBoardParameters({3, 5, 1, 5, 0});
   const state layout = testing::BoardFromPicture({"TT.a", "TT.a", "b...", "b.cc", "...."});
   const std::string file = WriteLayout("narrow.tln", layout);
-  const std::string saved = (std::filesystem::path(::testing::TempDir()) / "far.tln").string();
+  const std::string saved = (TestFolder() / "far.tln").string();
   std::filesystem::remove(saved);
   const CliRun run = Call({"analyze", "--save-farthest", saved, file});
   ASSERT_EQ(run.status, kExitOk) << run.err;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,18 @@ struct CliRun {
   std::string err;
 };
 
+// A folder of the running test's own, made on first use. CTest runs every test in a process of
+// its own, side by side with the others, so a folder shared by name would be shared by them.
+inline std::filesystem::path TestFolder() {
+  const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string("trellan_") + test.test_suite_name() + "." + test.name() + "." +
+                     std::to_string(::getpid());
+  std::replace(name.begin(), name.end(), '/', '_');
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / name;
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
 class CliTest : public ::testing::Test {
  protected:
   testing::BoardParametersGuard guard_;
@@ -35,9 +49,9 @@ class CliTest : public ::testing::Test {
     return {status, out.str(), err.str()};
   }
 
-  // A file of exactly these bytes in the test's temporary folder; returns its path.
+  // A file of exactly these bytes in the test's own folder; returns its path.
   static std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const auto path = std::filesystem::path(::testing::TempDir()) / name;
+    const auto path = TestFolder() / name;
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));

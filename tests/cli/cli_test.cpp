@@ -162,7 +162,7 @@ TEST_F(Cli, SeveralFilesGiveALineEachAndTheWorstStatus) {
 }
 
 TEST_F(Cli, AFolderAmongTheFilesFailsAlone) {
-  const std::string folder = ::testing::TempDir();
+  const std::string folder = TestFolder().string();
   const std::string example = Sample("example.tln");
   const CliRun run = Call({"show", folder, example});
   EXPECT_EQ(run.status, kExitUsage);

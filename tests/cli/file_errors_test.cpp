@@ -22,12 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 using FileErrors = CliTest;
 
-// A fresh folder of the test's own, readable by everyone. CTest runs the tests of this file
-// side by side, so the name carries the test's name and the process.
+// The test's own folder, empty and readable by everyone.
 fs::path Folder() {
-  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  const fs::path folder = fs::path(::testing::TempDir()) /
-                          ("trellan_file_errors_" + test + "_" + std::to_string(::getpid()));
+  const fs::path folder = TestFolder();
   fs::remove_all(folder);
   fs::create_directories(folder);
   fs::permissions(folder, fs::perms::all);

@@ -12,7 +12,7 @@ namespace {
 class Make : public CliTest {
  protected:
   static std::string OutPath(const char* name) {
-    const auto path = std::filesystem::path(::testing::TempDir()) / name;
+    const auto path = TestFolder() / name;
     std::filesystem::remove(path);
     return path.string();
   }
