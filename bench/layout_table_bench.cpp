@@ -21,8 +21,8 @@ namespace {
 
 // Turns of one plain solve and several fast ones (the first fast solve after a plain one starts
 // with cold caches), as many as fit in about `budget` seconds of plain solving, at least three.
-void MeasureRow(benchmark::State& st, const TableLayout& layout, Solver fast, Solver plain,
-                std::uint8_t continuous) {
+void MeasureRow(benchmark::State& st, const TableLayout& layout, SolverFunction fast,
+                SolverFunction plain, std::uint8_t continuous) {
   const BoardParameters saved = CurrentBoardParameters();
   ContinuousMove = continuous;
   constexpr double kBudget = 6.0;
@@ -61,8 +61,8 @@ void MeasureRow(benchmark::State& st, const TableLayout& layout, Solver fast, So
 const bool kRegistered = [] {
   struct Pair {
     const char* name;
-    Solver fast;
-    Solver plain;
+    SolverFunction fast;
+    SolverFunction plain;
   };
   const Pair pairs[] = {{"optimal", OptimalSolve, reference::OptimalSolve},
                         {"quick", QuickSolve, reference::QuickSolve}};

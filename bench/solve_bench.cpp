@@ -13,10 +13,10 @@ namespace trellan::bench {
 namespace {
 
 // One solve of the classic layout.
-Run SolveClassic(Solver solver) { return SolveOnce(LoadSample("classic.tln"), solver); }
+Run SolveClassic(SolverFunction solver) { return SolveOnce(LoadSample("classic.tln"), solver); }
 
 // The benchmark loop over `solver`; the counters come from the fastest iteration.
-Run Measure(benchmark::State& st, Solver solver) {
+Run Measure(benchmark::State& st, SolverFunction solver) {
   ContinuousMove = static_cast<std::uint8_t>(st.range(0));
   Run best;
   best.seconds = 1e30;
@@ -40,7 +40,7 @@ struct Comparison {
   double plain_seconds;
   double fast_seconds;
 };
-Comparison ComparePlainAndFast(Solver fast) {
+Comparison ComparePlainAndFast(SolverFunction fast) {
   constexpr int kTurns = 9;
   constexpr int kFastPerTurn = 5;
   std::vector<double> plain_samples;

@@ -12,11 +12,10 @@
 #include "solver/solution_path.h"
 #include "solver/solve_progress.h"
 #include "solver/solve_stats.h"
+#include "solver/solver_function.h"
 #include "tests/support/allocation_counter.h"
 
 namespace trellan::bench {
-
-using Solver = bool (*)(state&, SolutionPath&, SolveProgress&, SolveStats*);
 
 struct Run {
   double seconds = 0;
@@ -27,7 +26,7 @@ struct Run {
   int moves = -1;
 };
 
-inline Run SolveOnce(state start, Solver solver) {
+inline Run SolveOnce(state start, SolverFunction solver) {
   SolutionPath path;
   SilentProgress progress;
   Run run;

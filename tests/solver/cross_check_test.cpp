@@ -7,6 +7,7 @@
 #include "bench/layout_files.h"
 #include "solver/optimal_solve.h"
 #include "solver/quick_solve.h"
+#include "solver/solver_function.h"
 #include "tests/solver/recording_progress.h"
 #include "tests/support/board_picture.h"
 #include "tests/support/reference_solvers.h"
@@ -17,8 +18,6 @@ namespace {
 using testing::BoardFromPicture;
 using testing::RecordingProgress;
 
-using Solver = bool (*)(state&, SolutionPath&, SolveProgress&, SolveStats*);
-
 struct Outcome {
   bool solved = false;
   std::vector<state> path;
@@ -27,7 +26,7 @@ struct Outcome {
   state start_after;
 };
 
-Outcome Solve(Solver solver, state start, int cancel_at_report = 0) {
+Outcome Solve(SolverFunction solver, state start, int cancel_at_report = 0) {
   SolutionPath path;
   RecordingProgress progress;
   progress.cancel_at_report = cancel_at_report;
@@ -215,8 +214,8 @@ TEST_P(CrossCheck, CancelStopsWhereThePlainOnesStop) {
     SCOPED_TRACE("cancel at report " + std::to_string(report));
     struct Pair {
       const char* name;
-      Solver fast;
-      Solver plain;
+      SolverFunction fast;
+      SolverFunction plain;
       bool run;
     };
     for (const Pair& pair :

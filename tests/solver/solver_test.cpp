@@ -8,6 +8,7 @@
 #include "bench/layout_files.h"
 #include "solver/optimal_solve.h"
 #include "solver/quick_solve.h"
+#include "solver/solver_function.h"
 #include "tests/solver/recording_progress.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/board_picture.h"
@@ -18,11 +19,9 @@ namespace {
 using testing::BoardFromPicture;
 using testing::RecordingProgress;
 
-using Solver = bool (*)(state&, SolutionPath&, SolveProgress&, SolveStats*);
-
 struct NamedSolver {
   const char* name;
-  Solver solve;
+  SolverFunction solve;
 };
 const NamedSolver kSolvers[] = {{"quick", QuickSolve}, {"optimal", OptimalSolve}};
 
