@@ -9,7 +9,7 @@
 
 #include "solver/optimal_solve.h"
 #include "solver/space_analysis.h"
-#include "tests/support/allocation_counter.h"
+#include "support/allocation_counter.h"
 
 namespace trellan::bench {
 namespace {

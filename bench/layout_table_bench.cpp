@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "bench/layout_table.h"
+#include "support/layout_table.h"
 #include "bench/timed_solve.h"
 #include "solver/optimal_solve.h"
 #include "solver/quick_solve.h"
-#include "tests/support/reference_solvers.h"
+#include "support/reference_solvers.h"
 
 namespace trellan::bench {
 namespace {
 
 // Turns of one plain solve and several fast ones (the first fast solve after a plain one starts
 // with cold caches), as many as fit in about `budget` seconds of plain solving, at least three.
-void MeasureRow(benchmark::State& st, const TableLayout& layout, SolverFunction fast,
+void MeasureRow(benchmark::State& st, const layouts::TableLayout& layout, SolverFunction fast,
                 SolverFunction plain, std::uint8_t continuous) {
   const BoardParameters saved = CurrentBoardParameters();
   ContinuousMove = continuous;
@@ -66,7 +66,7 @@ const bool kRegistered = [] {
   };
   const Pair pairs[] = {{"optimal", OptimalSolve, reference::OptimalSolve},
                         {"quick", QuickSolve, reference::QuickSolve}};
-  for (const TableLayout& layout : LayoutTable()) {
+  for (const layouts::TableLayout& layout : layouts::LayoutTable()) {
     for (const Pair& pair : pairs) {
       for (const std::uint8_t continuous : {1, 0}) {
         const std::string name = std::string("Table/") + layout.name + "/" + pair.name + "/" +

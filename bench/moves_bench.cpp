@@ -1,13 +1,13 @@
 // GetSuccessors in both move forms on the classic layout.
 #include <benchmark/benchmark.h>
 
-#include "bench/layout_files.h"
+#include "support/layout_files.h"
 
 namespace trellan::bench {
 namespace {
 
 void BM_GetSuccessors(benchmark::State& st) {
-  state layout = LoadSample("classic.tln");
+  state layout = layouts::LoadSample("classic.tln");
   layout.SortBlocks();
   ContinuousMove = static_cast<std::uint8_t>(st.range(0));
   std::vector<state> out;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/layout_file.h"
-#include "tests/support/reference_solvers.h"
+#include "support/reference_solvers.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

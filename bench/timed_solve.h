@@ -13,7 +13,7 @@
 #include "solver/solve_progress.h"
 #include "solver/solve_stats.h"
 #include "solver/solver_function.h"
-#include "tests/support/allocation_counter.h"
+#include "support/allocation_counter.h"
 
 namespace trellan::bench {
 

@@ -14,7 +14,7 @@
 
 #include "cli/cli.h"
 #include "model/puzzle_file.h"
-#include "tests/support/board_picture.h"
+#include "support/board_picture.h"
 
 namespace trellan::cli {
 

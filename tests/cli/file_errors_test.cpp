@@ -13,7 +13,7 @@
 
 #include "model/puzzle_file.h"
 #include "tests/cli/cli_fixture.h"
-#include "tests/support/allocation_counter.h"
+#include "support/allocation_counter.h"
 #include "tests/support/ordinary_user.h"
 
 namespace trellan::cli {

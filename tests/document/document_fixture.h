@@ -9,7 +9,7 @@
 #include "document/mouse_rules.h"
 #include "document/trellan_doc.h"
 #include "tests/document/scripted_host.h"
-#include "tests/support/board_picture.h"
+#include "support/board_picture.h"
 
 namespace trellan::testing {
 

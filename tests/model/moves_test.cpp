@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/state.h"
-#include "tests/support/board_picture.h"
+#include "support/board_picture.h"
 
 namespace trellan {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "tests/support/board_picture.h"
+#include "support/board_picture.h"
 
 namespace trellan {
 namespace {

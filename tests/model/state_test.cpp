@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "tests/support/board_picture.h"
+#include "support/board_picture.h"
 
 namespace trellan {
 namespace {

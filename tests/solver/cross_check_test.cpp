@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "bench/layout_files.h"
+#include "support/layout_files.h"
 #include "solver/optimal_solve.h"
 #include "solver/quick_solve.h"
 #include "solver/solver_function.h"
 #include "tests/solver/recording_progress.h"
-#include "tests/support/board_picture.h"
-#include "tests/support/reference_solvers.h"
+#include "support/board_picture.h"
+#include "support/reference_solvers.h"
 
 namespace trellan {
 namespace {
@@ -64,7 +64,7 @@ struct Layout {
 // The layouts, each searched in both move forms. The plain optimal solver is left out where
 // its search would take long under the sanitizers.
 const Layout kLayouts[] = {
-    {"ClassicLayout", [] { return bench::LoadSample("classic.tln"); }},
+    {"ClassicLayout", [] { return layouts::LoadSample("classic.tln"); }},
     {"GoalInTheTopLeftCorner",
      [] {
        const state s = BoardFromPicture({

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/layout_table.h"
-#include "tests/support/board_picture.h"
+#include "support/layout_table.h"
+#include "support/board_picture.h"
 
 namespace trellan {
 namespace {
@@ -94,7 +94,7 @@ void CheckCode(const PlacementTable& table, const state& start) {
   }
 }
 
-class PositionCodeTest : public ::testing::TestWithParam<bench::TableLayout> {
+class PositionCodeTest : public ::testing::TestWithParam<layouts::TableLayout> {
  protected:
   testing::BoardParametersGuard guard_;
 };
@@ -109,8 +109,8 @@ TEST_P(PositionCodeTest, KeysRoundTripKeepLessThanOrderAndListTheGeneratorsSucce
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PositionCodeTest, ::testing::ValuesIn(bench::LayoutTable()),
-                         [](const ::testing::TestParamInfo<bench::TableLayout>& info) {
+INSTANTIATE_TEST_SUITE_P(Table, PositionCodeTest, ::testing::ValuesIn(layouts::LayoutTable()),
+                         [](const ::testing::TestParamInfo<layouts::TableLayout>& info) {
                            std::string name = info.param.name;
                            std::erase(name, '_');
                            return name;

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "bench/layout_files.h"
+#include "support/layout_files.h"
 #include "solver/optimal_solve.h"
 #include "solver/quick_solve.h"
 #include "solver/solver_function.h"
 #include "tests/solver/recording_progress.h"
-#include "tests/support/allocation_counter.h"
-#include "tests/support/board_picture.h"
+#include "support/allocation_counter.h"
+#include "support/board_picture.h"
 
 namespace trellan {
 namespace {
@@ -174,7 +174,7 @@ TEST_F(Solvers, TheClassicLayoutNeeds81MovesAndBothPathsAreMoveSequences) {
     SCOPED_TRACE(continuous ? "continuous" : "one cell");
     ContinuousMove = continuous;
     SilentProgress progress;
-    state start = bench::LoadSample("classic.tln");
+    state start = layouts::LoadSample("classic.tln");
     SolutionPath optimal;
     ASSERT_TRUE(OptimalSolve(start, optimal, progress));
     if (continuous) {
@@ -192,7 +192,7 @@ TEST_F(Solvers, TheClassicLayoutNeeds81MovesAndBothPathsAreMoveSequences) {
 }
 
 TEST_F(Solvers, ReportsComeEvery8192WithTheScaleDoubledWhenPassed) {
-  state classic = bench::LoadSample("classic.tln");
+  state classic = layouts::LoadSample("classic.tln");
   SolutionPath path;
   RecordingProgress optimal;
   ASSERT_TRUE(OptimalSolve(classic, path, optimal));

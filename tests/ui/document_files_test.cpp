@@ -23,7 +23,7 @@
 #include "document/command_ids.h"
 #include "model/board_parameters.h"
 #include "model/puzzle_file.h"
-#include "tests/support/board_picture.h"
+#include "support/board_picture.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/ui/shell_fakes.h"
 #include "tests/ui/ui_fixture.h"

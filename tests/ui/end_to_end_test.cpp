@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "document/command_ids.h"
-#include "tests/support/board_picture.h"
+#include "support/board_picture.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/artwork.h"
 #include "ui/command_binder.h"

@@ -16,7 +16,7 @@
 #include <QWindow>
 
 #include "document/command_ids.h"
-#include "tests/support/board_picture.h"
+#include "support/board_picture.h"
 #include "tests/ui/shell_fakes.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/about_box.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "document/trellan_doc.h"
-#include "tests/support/board_picture.h"
+#include "support/board_picture.h"
 #include "ui/document_template.h"
 #include "ui/main_frame.h"
 

@@ -1,5 +1,5 @@
 // Parses ASCII board pictures into positions for tests.
-#include "tests/support/board_picture.h"
+#include "support/board_picture.h"
 
 #include <algorithm>
 #include <map>

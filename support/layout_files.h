@@ -6,7 +6,7 @@
 
 #include "model/layout_file.h"
 
-namespace trellan::bench {
+namespace trellan::layouts {
 
 // Makes the board parameters of `folder`/`name` current and returns its layout.
 inline state LoadFrom(const std::string& folder, const char* name) {
@@ -21,4 +21,4 @@ inline state LoadFrom(const std::string& folder, const char* name) {
 // A layout of samples/.
 inline state LoadSample(const char* name) { return LoadFrom(TRELLAN_SAMPLES_DIR, name); }
 
-}  // namespace trellan::bench
+}  // namespace trellan::layouts

@@ -1,6 +1,6 @@
 // Replaces the global operator new and delete of the program it is linked into with counting
 // ones.
-#include "tests/support/allocation_counter.h"
+#include "support/allocation_counter.h"
 
 #include <cstdlib>
 #include <new>

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "bench/layout_files.h"
+#include "support/layout_files.h"
 #include "model/board_parameters.h"
 #include "model/state.h"
-#include "tests/support/board_picture.h"
+#include "support/board_picture.h"
 
-namespace trellan::bench {
+namespace trellan::layouts {
 
 struct TableLayout {
   const char* name;
@@ -17,8 +17,8 @@ struct TableLayout {
   state (*make)();
 };
 
-// Makes the parameters of a file from bench/layouts/ current and returns its layout.
-inline state LoadPublished(const char* name) { return LoadFrom(TRELLAN_BENCH_LAYOUTS_DIR, name); }
+// Makes the parameters of a file of samples/collection/ current and returns its layout.
+inline state LoadPublished(const char* name) { return LoadFrom(TRELLAN_COLLECTION_DIR, name); }
 
 // Board parameters back to the start-up values, with BlockCount from the picture.
 inline state Picture(std::initializer_list<std::string> rows) {
@@ -109,4 +109,4 @@ inline const std::vector<TableLayout>& LayoutTable() {
   return table;
 }
 
-}  // namespace trellan::bench
+}  // namespace trellan::layouts

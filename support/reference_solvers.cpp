@@ -1,6 +1,6 @@
 // The plain solvers, written step for step from the search rules: one std::set of full states
 // per optimal layer, std::sets of nodes for the quick solver's open and closed sets.
-#include "tests/support/reference_solvers.h"
+#include "support/reference_solvers.h"
 
 #include <algorithm>
 #include <deque>
