@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "support/layout_table.h"
 #include "bench/timed_solve.h"
 #include "solver/optimal_solve.h"
 #include "solver/quick_solve.h"
+#include "support/layout_table.h"
 #include "support/reference_solvers.h"
 
 namespace trellan::bench {

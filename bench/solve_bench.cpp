@@ -3,17 +3,19 @@
 
 #include <vector>
 
-#include "support/layout_files.h"
 #include "bench/timed_solve.h"
 #include "solver/optimal_solve.h"
 #include "solver/quick_solve.h"
+#include "support/layout_files.h"
 #include "support/reference_solvers.h"
 
 namespace trellan::bench {
 namespace {
 
 // One solve of the classic layout.
-Run SolveClassic(SolverFunction solver) { return SolveOnce(layouts::LoadSample("classic.tln"), solver); }
+Run SolveClassic(SolverFunction solver) {
+  return SolveOnce(layouts::LoadSample("classic.tln"), solver);
+}
 
 // The benchmark loop over `solver`; the counters come from the fastest iteration.
 Run Measure(benchmark::State& st, SolverFunction solver) {

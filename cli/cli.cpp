@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "cli/commands.h"
-#include "model/layout_file.h"
 #include "cli/terminal_progress.h"
+#include "model/layout_file.h"
 
 namespace trellan::cli {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "support/layout_files.h"
 #include "model/board_parameters.h"
 #include "model/state.h"
 #include "support/board_picture.h"
+#include "support/layout_files.h"
 
 namespace trellan::layouts {
 

@@ -12,8 +12,8 @@
 #include <optional>
 
 #include "model/puzzle_file.h"
-#include "tests/cli/cli_fixture.h"
 #include "support/allocation_counter.h"
+#include "tests/cli/cli_fixture.h"
 #include "tests/support/ordinary_user.h"
 
 namespace trellan::cli {

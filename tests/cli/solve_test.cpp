@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "cli/board_text.h"
-#include "model/layout_file.h"
 #include "cli/terminal_progress.h"
+#include "model/layout_file.h"
 #include "solver/quick_solve.h"
 #include "tests/cli/cli_fixture.h"
 

@@ -8,8 +8,8 @@
 
 #include "document/mouse_rules.h"
 #include "document/trellan_doc.h"
-#include "tests/document/scripted_host.h"
 #include "support/board_picture.h"
+#include "tests/document/scripted_host.h"
 
 namespace trellan::testing {
 

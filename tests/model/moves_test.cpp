@@ -34,7 +34,8 @@ class Moves : public ::testing::Test {
     return s;
   }
 
-  static void ExpectSuccessors(const std::vector<state>& actual, const std::vector<state>& expected) {
+  static void ExpectSuccessors(const std::vector<state>& actual,
+                               const std::vector<state>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
       SCOPED_TRACE("successor " + std::to_string(i));
@@ -84,7 +85,8 @@ TEST_F(Moves, WorkedExampleInContinuousForm) {
   const Block expected_slots[] = {s.blocks[a], s.blocks[b], s.blocks[c], s.blocks[d],
                                   s.blocks[e], s.blocks[g], s.blocks[h], {4, 4, 3, 3},
                                   s.blocks[i], s.blocks[j], s.blocks[k], s.blocks[l]};
-  for (int slot = 0; slot < BlockCount; ++slot) EXPECT_EQ(out[0].blocks[slot], expected_slots[slot]);
+  for (int slot = 0; slot < BlockCount; ++slot)
+    EXPECT_EQ(out[0].blocks[slot], expected_slots[slot]);
 
   ContinuousMove = 1;
   std::vector<state> dispatched;
@@ -123,7 +125,11 @@ TEST_F(Moves, NarrowBoardStopsRightMovesButLetsColumnFourMoveLeft) {
   s.GetStepSuccessors(out);
   // a (slot 0) can go left and down; the target right into column 3; b right and down.
   const std::vector<state> expected = {
-      [&] { state t = s; t.target = {1, 2, 2, 3}; return t; }(),
+      [&] {
+        state t = s;
+        t.target = {1, 2, 2, 3};
+        return t;
+      }(),
       Moved(s, 0, {2, 2, 4, 4}),
       Moved(s, 0, {1, 1, 3, 3}),
       Moved(s, 1, {3, 3, 2, 2}),

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "support/layout_files.h"
 #include "solver/optimal_solve.h"
 #include "solver/quick_solve.h"
 #include "solver/solver_function.h"
-#include "tests/solver/recording_progress.h"
 #include "support/board_picture.h"
+#include "support/layout_files.h"
 #include "support/reference_solvers.h"
+#include "tests/solver/recording_progress.h"
 
 namespace trellan {
 namespace {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "support/layout_files.h"
 #include "solver/optimal_solve.h"
 #include "solver/quick_solve.h"
 #include "solver/solver_function.h"
-#include "tests/solver/recording_progress.h"
 #include "support/allocation_counter.h"
 #include "support/board_picture.h"
+#include "support/layout_files.h"
+#include "tests/solver/recording_progress.h"
 
 namespace trellan {
 namespace {
