@@ -29,8 +29,8 @@
 #include <utility>
 #include <vector>
 
-#include "solver/optimal_solve.h"
 #include "solver/key_set.h"
+#include "solver/optimal_solve.h"
 #include "solver/position_code.h"
 #include "solver/progress_report.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "support/layout_table.h"
 #include "support/board_picture.h"
+#include "support/layout_table.h"
 
 namespace trellan {
 namespace {
