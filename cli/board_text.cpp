@@ -2,6 +2,7 @@
 #include "cli/board_text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace trellan::cli {
 
@@ -40,20 +41,9 @@ std::vector<std::string> BoardPicture(const state& position, bool has_target) {
   for (int row = 1; row <= kMaxBoardHeight; ++row) {
     std::string line = "|";
     for (int column = 1; column <= kMaxBoardWidth; ++column) {
-      const auto c = static_cast<std::int8_t>(column);
-      const auto r = static_cast<std::int8_t>(row);
-      char cell = '.';
-      if (has_target && position.target.ContainsCell(c, r)) {
-        cell = 'T';
-      } else {
-        for (int i = 0; i < BlockCount; ++i) {
-          if (position.blocks[i].ContainsCell(c, r)) {
-            cell = letters[i];
-            break;
-          }
-        }
-      }
-      line += cell;
+      const std::optional<int> piece = position.PieceAt(static_cast<std::int8_t>(column),
+                                                        static_cast<std::int8_t>(row), has_target);
+      line += !piece ? '.' : *piece == -1 ? 'T' : letters[*piece];
     }
     lines.push_back(line + "|");
   }

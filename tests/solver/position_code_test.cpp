@@ -43,12 +43,9 @@ std::uint32_t CellsNotCovered(const state& position) {
   std::uint32_t cells = 0;
   for (int row = 1; row <= kMaxBoardHeight; ++row) {
     for (int column = 1; column <= kMaxBoardWidth; ++column) {
-      bool covered = position.target.ContainsCell(static_cast<std::int8_t>(column),
-                                                  static_cast<std::int8_t>(row));
-      for (int i = 0; i < BlockCount; ++i) {
-        covered = covered || position.blocks[i].ContainsCell(static_cast<std::int8_t>(column),
-                                                             static_cast<std::int8_t>(row));
-      }
+      const bool covered =
+          position.PieceAt(static_cast<std::int8_t>(column), static_cast<std::int8_t>(row), true)
+              .has_value();
       if (!covered) cells |= 1u << ((row - 1) * kMaxBoardWidth + (column - 1));
     }
   }
