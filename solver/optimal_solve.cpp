@@ -30,6 +30,12 @@ constexpr int kMovedShift = 24;
 constexpr std::uint32_t kTargetMoved = 254;
 constexpr std::uint32_t kNothingKnown = 255;
 
+// The most successors of one position, whatever the layout.
+constexpr std::size_t kMostSuccessors = (kMaxBoardWidth * kMaxBoardHeight - 1) * (kMaxBlocks + 1);
+// Past this many slots the key set outgrows the nearer caches, and each lookup is started
+// early.
+constexpr std::size_t kPrefetchSlots = std::size_t{1} << 16;
+
 template <typename Key>
 struct Entry {
   Key key;
@@ -135,12 +141,35 @@ class LayeredSearch {
       count_ = next;
       return false;
     };
+    // The successors of one entry, made before any is looked up: the lookups then run in one
+    // loop, whose stores the compiler can keep apart from the search's own fields.
+    Entry<Key> made[kMostSuccessors];
+    const bool prefetch = recent_.SlotCount() > kPrefetchSlots;
+    std::size_t stored = stored_;
     for (std::uint32_t entry = 0; entry < expanded.size(); ++entry) {
-      if (fresh_.size() < stored_ + room) {
-        fresh_.resize(std::max(2 * fresh_.size(), stored_ + room));
+      if (fresh_.size() < stored + room) {
+        fresh_.resize(std::max(2 * fresh_.size(), stored + room));
       }
-      if (!recent_.HasRoom(room)) RebuildRecent(i, room);
-      Entry<Key>* const out = fresh_.data();
+      if (!recent_.HasRoom(room)) {
+        stored_ = stored;
+        RebuildRecent(i, room);
+      }
+      auto inserter = recent_.Inserting();
+      // Stores the new ones of made[0, n) as layer i's next entries.
+      auto store = [&](std::size_t n) {
+        Entry<Key>* const out = fresh_.data();
+        for (std::size_t k = 0; k < n; ++k) {
+          // Written in any case, kept only when new: no branch on the outcome.
+          out[stored] = made[k];
+          stored += inserter.Insert(made[k].key);
+        }
+        recent_.Take(inserter);
+      };
+      auto make = [&](std::size_t& n, Key successor, std::uint32_t info) {
+        if (prefetch) inserter.Prefetch(successor);
+        made[n++] = {successor, info};
+      };
+      std::size_t n = 0;
       const Key key = expanded[entry].key;
       const std::uint32_t free = expanded[entry].info & kFreeMask;
       const std::uint32_t moved = expanded[entry].info >> kMovedShift;
@@ -166,20 +195,54 @@ class LayeredSearch {
             goal = true;
             return false;
           }
-          ++examined;
-          // Written in any case, kept only when new: no branch on the outcome.
-          out[stored_] = {successor, (cells ^ code_.TargetCells(to)) | target_mark_};
-          stored_ += recent_.Insert(successor);
+          make(n, successor, (cells ^ code_.TargetCells(to)) | target_mark_);
           return true;
         });
+        store(n);
         // Reports count successors one by one up to the goal.
-        if (advance(examined)) return Outcome::kCancelled;
-        examined = 0;
-        if (goal) return Outcome::kGoal;
+        if (advance(static_cast<int>(n))) {
+          stored_ = stored;
+          return Outcome::kCancelled;
+        }
+        if (goal) {
+          stored_ = stored;
+          return Outcome::kGoal;
+        }
+        n = 0;
       }
 
       // Which successors of the blocks are stored first matters not: they share this entry as
       // parent. Only their number matters, for the reports.
+      if (moves.starts != nullptr) {
+        // The moves are listed: the common case of few free cells, read straight off the lists.
+        Entry<Key>* const out = fresh_.data();
+        Key movable = code_.MovableBlocks(key, moves);
+        if (moved < kTargetMoved && (movable >> moved & 1) != 0) {
+          examined += code_.BlockMoveCount(moves, static_cast<int>(moved));
+          movable ^= Key{1} << moved;
+        }
+        while (movable != 0) {
+          const int bit = HighestBit(movable);
+          movable ^= Key{1} << bit;
+          const Key left = key ^ (Key{1} << bit);
+          const std::uint32_t cells = code_.BlockCells(bit) ^ free;
+          const int rank = block_bits_ - 1 - bit;
+          const std::uint8_t* const end = moves.list + moves.starts[rank + 1];
+          for (const std::uint8_t* to = moves.list + moves.starts[rank]; to != end; ++to) {
+            const std::uint32_t mark = slides_known_ ? *to : kNothingKnown;
+            out[stored] = {left ^ (Key{1} << *to),
+                           (cells ^ code_.BlockCells(*to)) | mark << kMovedShift};
+            stored += inserter.Insert(out[stored].key);
+            ++examined;
+          }
+        }
+        recent_.Take(inserter);
+        if (advance(examined)) {
+          stored_ = stored;
+          return Outcome::kCancelled;
+        }
+        continue;
+      }
       ForEachSetBit(code_.MovableBlocks(key, moves), [&](int bit) {
         if (static_cast<std::uint32_t>(bit) == moved) {
           examined += code_.BlockMoveCount(moves, bit);
@@ -188,16 +251,18 @@ class LayeredSearch {
         const Key left = key ^ (Key{1} << bit);
         const std::uint32_t cells = code_.BlockCells(bit) ^ free;
         code_.ForEachBlockMove(moves, bit, [&](int to) {
-          ++examined;
-          const Key successor = left ^ (Key{1} << to);
           const std::uint32_t mark = slides_known_ ? static_cast<std::uint32_t>(to) : kNothingKnown;
-          out[stored_] = {successor, (cells ^ code_.BlockCells(to)) | mark << kMovedShift};
-          stored_ += recent_.Insert(successor);
+          make(n, left ^ (Key{1} << to), (cells ^ code_.BlockCells(to)) | mark << kMovedShift);
           return true;
         });
       });
-      if (advance(examined)) return Outcome::kCancelled;
+      store(n);
+      if (advance(examined + static_cast<int>(n))) {
+        stored_ = stored;
+        return Outcome::kCancelled;
+      }
     }
+    stored_ = stored;
     return Outcome::kExpanded;
   }
 
