@@ -131,8 +131,12 @@ class LayeredSearch {
     // Counts `n` more examined successors; true when a report due among them cancels.
     auto advance = [&](int n) {
       const int next = count_ + n;
+      if (!reporting) {
+        count_ = next;
+        return false;
+      }
       const int due = ProgressReporter::NextDue(count_);
-      if (!reporting || next < due) {
+      if (next < due) {
         count_ = next;
         return false;
       }
@@ -303,13 +307,16 @@ class LayeredSearch {
     };
     if (reversible_) {
       // Each move can be undone by one move: the parents are among the successors of `key`.
-      KeySet<Key> neighbours;
-      neighbours.Reserve(MaxSuccessors());
+      std::vector<Key> successors;
       code_.ForEachSuccessor(key, code_.FreeCells(key), continuous_,
                              [&](Key s, int, std::uint32_t) {
-                               neighbours.Insert(s);
+                               successors.push_back(s);
                                return true;
                              });
+      // Sized to them: this runs once per move of the path.
+      KeySet<Key> neighbours;
+      neighbours.Reserve(successors.size());
+      for (const Key s : successors) neighbours.Insert(s);
       for (const Entry<Key>& e : layer) {
         if (neighbours.Contains(e.key)) consider(e.key);
       }
