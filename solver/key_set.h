@@ -44,6 +44,8 @@ class KeySet {
   // the first Reserve. For tests that need probe runs wrapping past the last slot.
   std::size_t SlotCount() const { return slots_.size(); }
   std::size_t HomeOf(Key key) const { return Hash(key) >> shift_; }
+  // Starts loading the slot where the probe run of `key` starts, for a later lookup.
+  void Prefetch(Key key) const { __builtin_prefetch(slots_.data() + HomeOf(key)); }
   bool Contains(Key key) const { return !slots_.empty() && slots_[Find(key)] == key; }
   // Adds `key`; returns false when it was already there. REQUIRES: room reserved.
   bool Insert(Key key) {
@@ -69,8 +71,6 @@ class KeySet {
       added_ += added;
       return added;
     }
-    // Starts loading the slot where the probe run of `key` starts, for a later Insert.
-    void Prefetch(Key key) const { __builtin_prefetch(slots_ + (Hash(key) >> shift_)); }
 
    private:
     friend class KeySet;

@@ -11,6 +11,7 @@
 #include "solver/optimal_solve.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -60,6 +61,26 @@ void SortByKey(Layer<Key>& layer) {
             [](const Entry<Key>& a, const Entry<Key>& b) { return a.key < b.key; });
 }
 
+// The most successors a position of the search from `start` can have. A piece moves to places
+// of its shape within its own cells and the free ones, each covering a free cell, and a cell is
+// covered by at most as many places of a shape as the shape has cells. Positions one move apart
+// have as many free cells.
+int MostSuccessors(const PlacementTable& table, const state& start, int free_cells) {
+  auto reach = [&](const Block& piece, int places) {
+    return std::min(places - 1, free_cells * piece.Width() * piece.Height());
+  };
+  int most = reach(start.target, static_cast<int>(table.Targets().size()));
+  for (int i = 0; i < BlockCount; ++i) {
+    const Block& b = start.blocks[i];
+    const auto places =
+        std::count_if(table.Blocks().begin(), table.Blocks().end(), [&](const Placement& p) {
+          return p.rectangle.Height() == b.Height() && p.rectangle.Width() == b.Width();
+        });
+    most += reach(b, static_cast<int>(places));
+  }
+  return most;
+}
+
 template <typename Key>
 class LayeredSearch {
  public:
@@ -70,7 +91,8 @@ class LayeredSearch {
         block_bits_(code_.BlockBits()),
         reversible_(table.Reversible()),
         slides_known_(continuous_ && reversible_),
-        target_mark_((slides_known_ ? kTargetMoved : kNothingKnown) << kMovedShift) {
+        target_mark_((slides_known_ ? kTargetMoved : kNothingKnown) << kMovedShift),
+        table_(table) {
     for (std::size_t t = 0; t < table.Targets().size(); ++t) {
       if (table.Targets()[t].goal) goal_places_ |= 1u << t;
     }
@@ -78,8 +100,12 @@ class LayeredSearch {
 
   bool Run(const state& start, SolutionPath& path, SolveStats& stats) {
     const Key root = code_.Encode(start);
-    layers_.push_back({{root, code_.FreeCells(root) | kNothingKnown << kMovedShift}});
-    recent_.Reserve(MaxSuccessors());
+    const std::uint32_t free = code_.FreeCells(root);
+    // At least one: the key set holds the root in any case.
+    room_ = std::max<std::size_t>(
+        1, static_cast<std::size_t>(MostSuccessors(table_, start, std::popcount(free))));
+    layers_.push_back({{root, free | kNothingKnown << kMovedShift}});
+    recent_.Reserve(room_);
     recent_.Insert(root);
     const bool solved = Search(path);
     stats.count = count_;
@@ -127,7 +153,7 @@ class LayeredSearch {
   // When `reporting`, the reports due are made as the count reaches them.
   Outcome Expand(const Layer<Key>& expanded, int i, bool reporting) {
     stored_ = 0;
-    const std::size_t room = MaxSuccessors();
+    const std::size_t room = room_;
     // Counts `n` more examined successors; true when a report due among them cancels.
     auto advance = [&](int n) {
       const int next = count_ + n;
@@ -170,7 +196,7 @@ class LayeredSearch {
         recent_.Take(inserter);
       };
       auto make = [&](std::size_t& n, Key successor, std::uint32_t info) {
-        if (prefetch) inserter.Prefetch(successor);
+        if (prefetch) recent_.Prefetch(successor);
         made[n++] = {successor, info};
       };
       std::size_t n = 0;
@@ -341,6 +367,9 @@ class LayeredSearch {
   const bool slides_known_;
   const std::uint32_t target_mark_;
   std::uint32_t goal_places_ = 0;
+  const PlacementTable& table_;
+  // The most successors of one entry: the room kept free in layer i and the key set.
+  std::size_t room_ = 0;
   std::vector<Layer<Key>> layers_;
   // Layer i while it is being filled: its first stored_ entries in the order they were stored,
   // and room for the successors of one more entry.

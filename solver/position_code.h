@@ -242,20 +242,25 @@ class PositionCode {
 
     bool continuous;
     bool enabled;
-    std::vector<Entry> entries = std::vector<Entry>((kCells + 1) * (kCells + 1));
+    // Made when first needed: most searches that never use it are small.
+    std::vector<Entry> entries;
     std::vector<std::uint8_t> starts;
     std::vector<std::uint8_t> moves;
 
     Moves Find(const PositionCode& code, std::uint32_t free_cells, bool continuous_moves) {
-      Entry& e = entries[IndexOf(free_cells)];
-      if (e.first_start != kPending) return At(e, free_cells, continuous_moves);
-      return Met(code, e, free_cells, continuous_moves);
+      if (!entries.empty()) {
+        const Entry& e = entries[IndexOf(free_cells)];
+        if (e.first_start != kPending) return At(e, free_cells, continuous_moves);
+      }
+      return Met(code, free_cells, continuous_moves);
     }
 
     // A set met again: its list is made once it has been met often enough.
-    [[gnu::noinline]] Moves Met(const PositionCode& code, Entry& e, std::uint32_t free_cells,
+    [[gnu::noinline]] Moves Met(const PositionCode& code, std::uint32_t free_cells,
                                 bool continuous_moves) {
       const Moves direct{free_cells, continuous_moves, nullptr, nullptr, Key{0}};
+      if (entries.empty()) entries.resize((kCells + 1) * (kCells + 1));
+      Entry& e = entries[IndexOf(free_cells)];
       if (++e.first_move < kUsesBeforeList) return direct;
       e.first_start = static_cast<std::uint32_t>(starts.size());
       e.first_move = static_cast<std::uint32_t>(moves.size());
