@@ -37,16 +37,11 @@ constexpr std::size_t kMostSuccessors = (kMaxBoardWidth * kMaxBoardHeight - 1) *
 // early.
 constexpr std::size_t kPrefetchSlots = std::size_t{1} << 16;
 
+// Packed: a layer holds most of what a search stores, and padding would make an entry a third
+// larger (a 64-bit key) or more (a 128-bit key).
 template <typename Key>
-struct Entry {
+struct [[gnu::packed]] Entry {
   Key key;
-  std::uint32_t info;
-};
-// Packed: a layer holds most of what a search stores, and a 128-bit key would pad an entry to
-// 32 bytes.
-template <>
-struct [[gnu::packed]] Entry<unsigned __int128> {
-  unsigned __int128 key;
   std::uint32_t info;
 };
 
