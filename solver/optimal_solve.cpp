@@ -31,8 +31,6 @@ constexpr int kMovedShift = 24;
 constexpr std::uint32_t kTargetMoved = 254;
 constexpr std::uint32_t kNothingKnown = 255;
 
-// The most successors of one position, whatever the layout.
-constexpr std::size_t kMostSuccessors = (kMaxBoardWidth * kMaxBoardHeight - 1) * (kMaxBlocks + 1);
 // Past this many slots the key set outgrows the nearer caches, and each lookup is started
 // early.
 constexpr std::size_t kPrefetchSlots = std::size_t{1} << 16;

@@ -31,6 +31,9 @@ namespace trellan {
 inline std::size_t MaxSuccessors() {
   return static_cast<std::size_t>((kMaxBoardWidth * kMaxBoardHeight - 1) * (BlockCount + 1));
 }
+// As many for the most blocks a layout can have.
+inline constexpr std::size_t kMostSuccessors =
+    (kMaxBoardWidth * kMaxBoardHeight - 1) * (kMaxBlocks + 1);
 
 // Keys of type Key (std::uint64_t or unsigned __int128) for the positions of one table.
 template <typename Key>
