@@ -57,9 +57,9 @@ class KeySet {
 
   // Insertions through copies of the set's fields held by the caller: a loop that also stores
   // keys elsewhere keeps them in registers, where each such store would otherwise make the
-  // compiler read the fields again. The set counts what was added when given it back by Take;
-  // until then it is not to be used otherwise.
-  // Take may come more than once.
+  // compiler read the fields again. The set counts what was added when given it back by Take,
+  // which may come more than once; between Inserting and the last Take the set is not to be used
+  // otherwise.
   class Inserter {
    public:
     // As KeySet::Insert.
