@@ -44,25 +44,56 @@ class KeySet {
   // the first Reserve. For tests that need probe runs wrapping past the last slot.
   std::size_t SlotCount() const { return slots_.size(); }
   std::size_t HomeOf(Key key) const { return Hash(key) >> shift_; }
+  // Starts loading the slot where the probe run of `key` starts, for a later lookup.
+  void Prefetch(Key key) const { __builtin_prefetch(slots_.data() + HomeOf(key)); }
   bool Contains(Key key) const { return !slots_.empty() && slots_[Find(key)] == key; }
   // Adds `key`; returns false when it was already there. REQUIRES: room reserved.
   bool Insert(Key key) {
-    const std::size_t i = Find(key);
-    const bool added = slots_[i] == kEmpty;
-    // Stored over itself when present: found or not, the caller's work takes no branch.
-    slots_[i] = key;
-    size_ += added;
+    Inserter inserter = Inserting();
+    const bool added = inserter.Insert(key);
+    Take(inserter);
     return added;
+  }
+
+  // Insertions through copies of the set's fields held by the caller: a loop that also stores
+  // keys elsewhere keeps them in registers, where each such store would otherwise make the
+  // compiler read the fields again. The set counts what was added when given it back by Take,
+  // which may come more than once; between Inserting and the last Take the set is not to be used
+  // otherwise.
+  class Inserter {
+   public:
+    // As KeySet::Insert.
+    bool Insert(Key key) {
+      const std::size_t i = FindIn(slots_, mask_, shift_, key);
+      const bool added = slots_[i] == kEmpty;
+      // Stored over itself when present: found or not, the caller's work takes no branch.
+      slots_[i] = key;
+      added_ += added;
+      return added;
+    }
+
+   private:
+    friend class KeySet;
+    Inserter(Key* slots, std::size_t mask, int shift) : slots_(slots), mask_(mask), shift_(shift) {}
+    Key* slots_;
+    std::size_t mask_;
+    int shift_;
+    std::size_t added_ = 0;
+  };
+  // REQUIRES: room reserved for every insertion to be made through it.
+  Inserter Inserting() { return Inserter(slots_.data(), slots_.size() - 1, shift_); }
+  void Take(Inserter& done) {
+    size_ += done.added_;
+    done.added_ = 0;
   }
 
  private:
   static constexpr Key kEmpty = ~Key{0};
 
   // The slot holding `key`, or else the empty slot that ends its probe run.
-  std::size_t Find(Key key) const {
-    const Key* const slots = slots_.data();
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = HomeOf(key);
+  std::size_t Find(Key key) const { return FindIn(slots_.data(), slots_.size() - 1, shift_, key); }
+  static std::size_t FindIn(const Key* slots, std::size_t mask, int shift, Key key) {
+    std::size_t i = Hash(key) >> shift;
     Key held = slots[i];
     // One branch for "found or empty": whether the key is there is not predictable, and most
     // probes end at the first slot.

@@ -50,6 +50,11 @@ class NodeStore {
     }
   }
 
+  // Starts loading the slot where the probe run of `key` starts, for a later Add.
+  void Prefetch(Key key) const {
+    if (!slots_.empty()) __builtin_prefetch(slots_.data() + (Hash(key) >> shift_));
+  }
+
   Key KeyOf(std::uint32_t node) const { return keys_[node]; }
   std::uint32_t ParentOf(std::uint32_t node) const { return parents_[node]; }
   std::size_t Size() const { return keys_.size(); }

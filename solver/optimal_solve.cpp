@@ -11,6 +11,7 @@
 #include "solver/optimal_solve.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -30,16 +31,15 @@ constexpr int kMovedShift = 24;
 constexpr std::uint32_t kTargetMoved = 254;
 constexpr std::uint32_t kNothingKnown = 255;
 
+// Past this many slots the key set outgrows the nearer caches, and each lookup is started
+// early.
+constexpr std::size_t kPrefetchSlots = std::size_t{1} << 16;
+
+// Packed: a layer holds most of what a search stores, and padding would make an entry a third
+// larger (a 64-bit key) or more (a 128-bit key).
 template <typename Key>
-struct Entry {
+struct [[gnu::packed]] Entry {
   Key key;
-  std::uint32_t info;
-};
-// Packed: a layer holds most of what a search stores, and a 128-bit key would pad an entry to
-// 32 bytes.
-template <>
-struct [[gnu::packed]] Entry<unsigned __int128> {
-  unsigned __int128 key;
   std::uint32_t info;
 };
 
@@ -54,6 +54,26 @@ void SortByKey(Layer<Key>& layer) {
             [](const Entry<Key>& a, const Entry<Key>& b) { return a.key < b.key; });
 }
 
+// The most successors a position of the search from `start` can have. A piece moves to places
+// of its shape within its own cells and the free ones, each covering a free cell, and a cell is
+// covered by at most as many places of a shape as the shape has cells. Positions one move apart
+// have as many free cells.
+int MostSuccessors(const PlacementTable& table, const state& start, int free_cells) {
+  auto reach = [&](const Block& piece, int places) {
+    return std::min(places - 1, free_cells * piece.Width() * piece.Height());
+  };
+  int most = reach(start.target, static_cast<int>(table.Targets().size()));
+  for (int i = 0; i < BlockCount; ++i) {
+    const Block& b = start.blocks[i];
+    const auto places =
+        std::count_if(table.Blocks().begin(), table.Blocks().end(), [&](const Placement& p) {
+          return p.rectangle.Height() == b.Height() && p.rectangle.Width() == b.Width();
+        });
+    most += reach(b, static_cast<int>(places));
+  }
+  return most;
+}
+
 template <typename Key>
 class LayeredSearch {
  public:
@@ -64,7 +84,8 @@ class LayeredSearch {
         block_bits_(code_.BlockBits()),
         reversible_(table.Reversible()),
         slides_known_(continuous_ && reversible_),
-        target_mark_((slides_known_ ? kTargetMoved : kNothingKnown) << kMovedShift) {
+        target_mark_((slides_known_ ? kTargetMoved : kNothingKnown) << kMovedShift),
+        table_(table) {
     for (std::size_t t = 0; t < table.Targets().size(); ++t) {
       if (table.Targets()[t].goal) goal_places_ |= 1u << t;
     }
@@ -72,8 +93,12 @@ class LayeredSearch {
 
   bool Run(const state& start, SolutionPath& path, SolveStats& stats) {
     const Key root = code_.Encode(start);
-    layers_.push_back({{root, code_.FreeCells(root) | kNothingKnown << kMovedShift}});
-    recent_.Reserve(MaxSuccessors());
+    const std::uint32_t free = code_.FreeCells(root);
+    // At least one: the key set holds the root in any case.
+    room_ = std::max<std::size_t>(
+        1, static_cast<std::size_t>(MostSuccessors(table_, start, std::popcount(free))));
+    layers_.push_back({{root, free | kNothingKnown << kMovedShift}});
+    recent_.Reserve(room_);
     recent_.Insert(root);
     const bool solved = Search(path);
     stats.count = count_;
@@ -121,12 +146,16 @@ class LayeredSearch {
   // When `reporting`, the reports due are made as the count reaches them.
   Outcome Expand(const Layer<Key>& expanded, int i, bool reporting) {
     stored_ = 0;
-    const std::size_t room = MaxSuccessors();
+    const std::size_t room = room_;
     // Counts `n` more examined successors; true when a report due among them cancels.
     auto advance = [&](int n) {
       const int next = count_ + n;
+      if (!reporting) {
+        count_ = next;
+        return false;
+      }
       const int due = ProgressReporter::NextDue(count_);
-      if (!reporting || next < due) {
+      if (next < due) {
         count_ = next;
         return false;
       }
@@ -135,12 +164,35 @@ class LayeredSearch {
       count_ = next;
       return false;
     };
+    // The successors of one entry, made before any is looked up: the lookups then run in one
+    // loop, whose stores the compiler can keep apart from the search's own fields.
+    Entry<Key> made[kMostSuccessors];
+    const bool prefetch = recent_.SlotCount() > kPrefetchSlots;
+    std::size_t stored = stored_;
     for (std::uint32_t entry = 0; entry < expanded.size(); ++entry) {
-      if (fresh_.size() < stored_ + room) {
-        fresh_.resize(std::max(2 * fresh_.size(), stored_ + room));
+      if (fresh_.size() < stored + room) {
+        fresh_.resize(std::max(2 * fresh_.size(), stored + room));
       }
-      if (!recent_.HasRoom(room)) RebuildRecent(i, room);
-      Entry<Key>* const out = fresh_.data();
+      if (!recent_.HasRoom(room)) {
+        stored_ = stored;
+        RebuildRecent(i, room);
+      }
+      auto inserter = recent_.Inserting();
+      // Stores the new ones of made[0, n) as layer i's next entries.
+      auto store = [&](std::size_t n) {
+        Entry<Key>* const out = fresh_.data();
+        for (std::size_t k = 0; k < n; ++k) {
+          // Written in any case, kept only when new: no branch on the outcome.
+          out[stored] = made[k];
+          stored += inserter.Insert(made[k].key);
+        }
+        recent_.Take(inserter);
+      };
+      auto make = [&](std::size_t& n, Key successor, std::uint32_t info) {
+        if (prefetch) recent_.Prefetch(successor);
+        made[n++] = {successor, info};
+      };
+      std::size_t n = 0;
       const Key key = expanded[entry].key;
       const std::uint32_t free = expanded[entry].info & kFreeMask;
       const std::uint32_t moved = expanded[entry].info >> kMovedShift;
@@ -166,20 +218,54 @@ class LayeredSearch {
             goal = true;
             return false;
           }
-          ++examined;
-          // Written in any case, kept only when new: no branch on the outcome.
-          out[stored_] = {successor, (cells ^ code_.TargetCells(to)) | target_mark_};
-          stored_ += recent_.Insert(successor);
+          make(n, successor, (cells ^ code_.TargetCells(to)) | target_mark_);
           return true;
         });
+        store(n);
         // Reports count successors one by one up to the goal.
-        if (advance(examined)) return Outcome::kCancelled;
-        examined = 0;
-        if (goal) return Outcome::kGoal;
+        if (advance(static_cast<int>(n))) {
+          stored_ = stored;
+          return Outcome::kCancelled;
+        }
+        if (goal) {
+          stored_ = stored;
+          return Outcome::kGoal;
+        }
+        n = 0;
       }
 
       // Which successors of the blocks are stored first matters not: they share this entry as
       // parent. Only their number matters, for the reports.
+      if (moves.starts != nullptr) {
+        // The moves are listed: the common case of few free cells, read straight off the lists.
+        Entry<Key>* const out = fresh_.data();
+        Key movable = code_.MovableBlocks(key, moves);
+        if (moved < kTargetMoved && (movable >> moved & 1) != 0) {
+          examined += code_.BlockMoveCount(moves, static_cast<int>(moved));
+          movable ^= Key{1} << moved;
+        }
+        while (movable != 0) {
+          const int bit = HighestBit(movable);
+          movable ^= Key{1} << bit;
+          const Key left = key ^ (Key{1} << bit);
+          const std::uint32_t cells = code_.BlockCells(bit) ^ free;
+          const int rank = block_bits_ - 1 - bit;
+          const std::uint8_t* const end = moves.list + moves.starts[rank + 1];
+          for (const std::uint8_t* to = moves.list + moves.starts[rank]; to != end; ++to) {
+            const std::uint32_t mark = slides_known_ ? *to : kNothingKnown;
+            out[stored] = {left ^ (Key{1} << *to),
+                           (cells ^ code_.BlockCells(*to)) | mark << kMovedShift};
+            stored += inserter.Insert(out[stored].key);
+            ++examined;
+          }
+        }
+        recent_.Take(inserter);
+        if (advance(examined)) {
+          stored_ = stored;
+          return Outcome::kCancelled;
+        }
+        continue;
+      }
       ForEachSetBit(code_.MovableBlocks(key, moves), [&](int bit) {
         if (static_cast<std::uint32_t>(bit) == moved) {
           examined += code_.BlockMoveCount(moves, bit);
@@ -188,16 +274,18 @@ class LayeredSearch {
         const Key left = key ^ (Key{1} << bit);
         const std::uint32_t cells = code_.BlockCells(bit) ^ free;
         code_.ForEachBlockMove(moves, bit, [&](int to) {
-          ++examined;
-          const Key successor = left ^ (Key{1} << to);
           const std::uint32_t mark = slides_known_ ? static_cast<std::uint32_t>(to) : kNothingKnown;
-          out[stored_] = {successor, (cells ^ code_.BlockCells(to)) | mark << kMovedShift};
-          stored_ += recent_.Insert(successor);
+          make(n, left ^ (Key{1} << to), (cells ^ code_.BlockCells(to)) | mark << kMovedShift);
           return true;
         });
       });
-      if (advance(examined)) return Outcome::kCancelled;
+      store(n);
+      if (advance(examined + static_cast<int>(n))) {
+        stored_ = stored;
+        return Outcome::kCancelled;
+      }
     }
+    stored_ = stored;
     return Outcome::kExpanded;
   }
 
@@ -238,13 +326,16 @@ class LayeredSearch {
     };
     if (reversible_) {
       // Each move can be undone by one move: the parents are among the successors of `key`.
-      KeySet<Key> neighbours;
-      neighbours.Reserve(MaxSuccessors());
+      std::vector<Key> successors;
       code_.ForEachSuccessor(key, code_.FreeCells(key), continuous_,
                              [&](Key s, int, std::uint32_t) {
-                               neighbours.Insert(s);
+                               successors.push_back(s);
                                return true;
                              });
+      // Sized to them: this runs once per move of the path.
+      KeySet<Key> neighbours;
+      neighbours.Reserve(successors.size());
+      for (const Key s : successors) neighbours.Insert(s);
       for (const Entry<Key>& e : layer) {
         if (neighbours.Contains(e.key)) consider(e.key);
       }
@@ -269,6 +360,9 @@ class LayeredSearch {
   const bool slides_known_;
   const std::uint32_t target_mark_;
   std::uint32_t goal_places_ = 0;
+  const PlacementTable& table_;
+  // The most successors of one entry: the room kept free in layer i and the key set.
+  std::size_t room_ = 0;
   std::vector<Layer<Key>> layers_;
   // Layer i while it is being filled: its first stored_ entries in the order they were stored,
   // and room for the successors of one more entry.

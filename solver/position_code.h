@@ -31,6 +31,9 @@ namespace trellan {
 inline std::size_t MaxSuccessors() {
   return static_cast<std::size_t>((kMaxBoardWidth * kMaxBoardHeight - 1) * (BlockCount + 1));
 }
+// As many for the most blocks a layout can have.
+inline constexpr std::size_t kMostSuccessors =
+    (kMaxBoardWidth * kMaxBoardHeight - 1) * (kMaxBlocks + 1);
 
 // Keys of type Key (std::uint64_t or unsigned __int128) for the positions of one table.
 template <typename Key>
@@ -212,17 +215,14 @@ class PositionCode {
   // the moves of every place are worked out once per set and shared, which halves the cost of
   // a successor. With more free cells sets recur too seldom to pay for lists of every place,
   // and each position works out its own pieces' moves. A set gets its list when it has been
-  // met kUsesBeforeList times, so sets met seldom cost no list; past its bounds the memo is
-  // dropped for good.
+  // met kUsesBeforeList times, so sets met seldom cost no list.
   struct Memo {
-    // A set of free cells met before: its list, or while it has none how often it was met.
+    // A set of free cells: its list, or while it has none how often it was met.
     struct Entry {
-      std::uint32_t free_cells = kNone;
       std::uint32_t first_start = kPending;
       std::uint32_t first_move = 0;
       Key block_places{};
     };
-    static constexpr std::uint32_t kNone = ~std::uint32_t{0};
     static constexpr std::uint32_t kPending = ~std::uint32_t{0};
     // With two free cells a piece reaches at most two other places (every place it reaches
     // lies within its own cells and the free ones), so a list has at most two moves per place
@@ -233,90 +233,67 @@ class PositionCode {
     }
     // A set met once may never come back.
     static constexpr std::uint32_t kUsesBeforeList = 2;
-    static constexpr std::size_t kMoveLimit = 1 << 16;
-    static constexpr std::size_t kEntryLimit = 1 << 11;
+    // Sets of at most two cells are told apart by their lowest cell (kCells for none) and the
+    // bit width of the set, so they index a table directly.
+    static constexpr int kCells = kMaxBoardWidth * kMaxBoardHeight;
+    static std::size_t IndexOf(std::uint32_t free_cells) {
+      const int lowest = std::countr_zero(free_cells | 1u << kCells);
+      return static_cast<std::size_t>(lowest * (kCells + 1) + std::bit_width(free_cells));
+    }
 
     Memo(bool continuous_moves, bool on) : continuous(continuous_moves), enabled(on) {}
 
     bool continuous;
     bool enabled;
-    std::size_t count = 0;
-    std::vector<Entry> entries = std::vector<Entry>(64);
+    // Made when first needed: most searches that never use it are small.
+    std::vector<Entry> entries;
     std::vector<std::uint8_t> starts;
     std::vector<std::uint8_t> moves;
 
-    // Fibonacci hashing: the top bits of the product pick the slot.
-    std::size_t Home(std::uint32_t free_cells) const {
-      return (free_cells * 0x9E3779B1u) >> (32 - std::countr_zero(entries.size()));
-    }
-
     Moves Find(const PositionCode& code, std::uint32_t free_cells, bool continuous_moves) {
-      const std::size_t mask = entries.size() - 1;
-      std::size_t i = Home(free_cells);
-      for (; entries[i].free_cells != kNone; i = (i + 1) & mask) {
-        if (entries[i].free_cells != free_cells) continue;
-        if (entries[i].first_start != kPending) return At(entries[i], continuous_moves);
-        return Met(code, entries[i], continuous_moves);
+      if (!entries.empty()) {
+        const Entry& e = entries[IndexOf(free_cells)];
+        if (e.first_start != kPending) return At(e, free_cells, continuous_moves);
       }
-      return Add(free_cells, continuous_moves, i);
-    }
-
-    // A set not met before, whose probe ended at the empty slot `i`.
-    [[gnu::noinline]] Moves Add(std::uint32_t free_cells, bool continuous_moves, std::size_t i) {
-      const Moves direct{free_cells, continuous_moves, nullptr, nullptr, Key{0}};
-      if (count + 1 > kEntryLimit) {
-        *this = Memo(continuous_moves, false);
-        return direct;
-      }
-      if (2 * (count + 1) > entries.size()) {
-        std::vector<Entry> old(2 * entries.size());
-        old.swap(entries);
-        for (const Entry& e : old) {
-          if (e.free_cells != kNone) entries[FreeSlot(e.free_cells)] = e;
-        }
-        i = FreeSlot(free_cells);
-      }
-      ++count;
-      entries[i] = {free_cells, kPending, 1};
-      return direct;
+      return Met(code, free_cells, continuous_moves);
     }
 
     // A set met again: its list is made once it has been met often enough.
-    [[gnu::noinline]] Moves Met(const PositionCode& code, Entry& e, bool continuous_moves) {
-      const Moves direct{e.free_cells, continuous_moves, nullptr, nullptr, Key{0}};
+    [[gnu::noinline]] Moves Met(const PositionCode& code, std::uint32_t free_cells,
+                                bool continuous_moves) {
+      const Moves direct{free_cells, continuous_moves, nullptr, nullptr, Key{0}};
+      if (entries.empty()) entries.resize((kCells + 1) * (kCells + 1));
+      Entry& e = entries[IndexOf(free_cells)];
       if (++e.first_move < kUsesBeforeList) return direct;
-      if (moves.size() > kMoveLimit) {
-        *this = Memo(continuous_moves, false);
-        return direct;
-      }
       e.first_start = static_cast<std::uint32_t>(starts.size());
       e.first_move = static_cast<std::uint32_t>(moves.size());
       auto add = [&](int to) {
         moves.push_back(static_cast<std::uint8_t>(to));
         return true;
       };
+      const std::size_t places =
+          static_cast<std::size_t>(code.block_bits_) + code.target_cells_.size();
+      starts.resize(e.first_start + places + 1);
+      std::uint8_t* start = starts.data() + e.first_start;
+      // Only blocks beside a free cell can move.
+      const Key near = code.MovableBlocks(~Key{0} << code.block_bits_, direct);
       for (int bit = code.block_bits_ - 1; bit >= 0; --bit) {
-        starts.push_back(static_cast<std::uint8_t>(moves.size() - e.first_move));
+        *start++ = static_cast<std::uint8_t>(moves.size() - e.first_move);
+        if ((near >> bit & 1) == 0 || (code.BlockCells(bit) & free_cells) != 0) continue;
         const std::size_t before = moves.size();
-        if ((code.BlockCells(bit) & e.free_cells) == 0) code.ForEachBlockMove(direct, bit, add);
+        code.ForEachBlockMove(direct, bit, add);
         if (moves.size() != before) e.block_places |= Key{1} << bit;
       }
       for (int t = 0; t < static_cast<int>(code.target_cells_.size()); ++t) {
-        starts.push_back(static_cast<std::uint8_t>(moves.size() - e.first_move));
-        if ((code.TargetCells(t) & e.free_cells) == 0) code.ForEachTargetMove(direct, t, add);
+        *start++ = static_cast<std::uint8_t>(moves.size() - e.first_move);
+        if ((code.TargetCells(t) & free_cells) == 0) code.ForEachTargetMove(direct, t, add);
       }
-      starts.push_back(static_cast<std::uint8_t>(moves.size() - e.first_move));
-      return At(e, continuous_moves);
+      *start = static_cast<std::uint8_t>(moves.size() - e.first_move);
+      return At(e, free_cells, continuous_moves);
     }
 
-    std::size_t FreeSlot(std::uint32_t free_cells) const {
-      std::size_t i = Home(free_cells);
-      while (entries[i].free_cells != kNone) i = (i + 1) & (entries.size() - 1);
-      return i;
-    }
-
-    Moves At(const Entry& e, bool continuous_moves) const {
-      return {e.free_cells, continuous_moves, starts.data() + e.first_start,
+    Moves At(const Entry& e, std::uint32_t free_cells, bool continuous_moves) const {
+      return {free_cells, continuous_moves, starts.data() + e.first_start,
               moves.data() + e.first_move, e.block_places};
     }
   };

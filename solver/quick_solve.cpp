@@ -32,6 +32,12 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
   nodes.Add(root, 0);
   open.Push(root, ScorePosition(start));
 
+  struct Made {
+    Key key;
+    int target;
+    std::uint32_t free;
+  };
+  Made made[kMostSuccessors];
   while (!open.Empty()) {
     const Key expanded = open.Pop();
     const std::uint32_t parent = nodes.NodeOf(expanded);
@@ -55,7 +61,18 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
       return !(ProgressReporter::Due(stats.count) &&
                reporter.Report(QuickMessage(stats.count), stats.count));
     };
-    if (code.ForEachSuccessor(expanded, code.FreeCells(expanded), continuous, visit)) continue;
+    // The successors are made first, so that the lookups of all of them are under way before
+    // the first is taken.
+    std::size_t n = 0;
+    code.ForEachSuccessor(expanded, code.FreeCells(expanded), continuous,
+                          [&](Key successor, int target, std::uint32_t free) {
+                            nodes.Prefetch(successor);
+                            made[n++] = {successor, target, free};
+                            return true;
+                          });
+    std::size_t k = 0;
+    while (k < n && visit(made[k].key, made[k].target, made[k].free)) ++k;
+    if (k == n) continue;
     if (!goal) return finish(false);
     path.Append(code.Decode(goal_key));
     for (std::uint32_t p = parent;; p = nodes.ParentOf(p)) {

@@ -38,6 +38,26 @@ TYPED_TEST(KeySetTest, InsertFindsDuplicatesAndContainsSeesOnlyWhatWasInserted) 
   EXPECT_FALSE(set.Contains(0));
 }
 
+// The solvers insert through an inserter and hand the count back more than once per entry.
+TYPED_TEST(KeySetTest, AnInserterAddsWhatInsertWouldAndEachAddedKeyIsCountedOnce) {
+  KeySet<TypeParam> set;
+  set.Reserve(4);
+  ASSERT_TRUE(set.Insert(7));
+  auto inserter = set.Inserting();
+  EXPECT_TRUE(inserter.Insert(5));
+  EXPECT_FALSE(inserter.Insert(7));
+  EXPECT_FALSE(inserter.Insert(5));
+  set.Take(inserter);
+  EXPECT_TRUE(inserter.Insert(TypeParam{1} << 62));
+  set.Take(inserter);
+  set.Take(inserter);
+  EXPECT_EQ(set.Size(), 3u);
+  for (const TypeParam k : {TypeParam{5}, TypeParam{7}, TypeParam{1} << 62}) {
+    EXPECT_TRUE(set.Contains(k));
+  }
+  EXPECT_FALSE(set.Contains(6));
+}
+
 // Keys homed on the last slot run on into slots 0, 1, ...; keys homed on slot 0 queue behind
 // them. Erasing anywhere in such a run must leave every other key findable.
 TYPED_TEST(KeySetTest, EraseInsideAProbeRunThatWrapsTheEndKeepsTheRestFindable) {
