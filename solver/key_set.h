@@ -46,6 +46,14 @@ class KeySet {
   std::size_t HomeOf(Key key) const { return Hash(key) >> shift_; }
   // Starts loading the slot where the probe run of `key` starts, for a later lookup.
   void Prefetch(Key key) const { __builtin_prefetch(slots_.data() + HomeOf(key)); }
+  // Fibonacci hashing: the top bits of the product pick the slot, and are as good for any
+  // other choice among a power of two.
+  static std::uint64_t Hash(Key key) {
+    std::uint64_t h = static_cast<std::uint64_t>(key);
+    if constexpr (sizeof(Key) > 8)
+      h ^= static_cast<std::uint64_t>(key >> 64) * 0xC2B2AE3D27D4EB4Full;
+    return h * 0x9E3779B97F4A7C15ull;
+  }
   bool Contains(Key key) const { return !slots_.empty() && slots_[Find(key)] == key; }
   // Adds `key`; returns false when it was already there. REQUIRES: room reserved.
   bool Insert(Key key) {
@@ -102,14 +110,6 @@ class KeySet {
       held = slots[i];
     }
     return i;
-  }
-
-  // Fibonacci hashing: the top bits of the product pick the slot.
-  static std::uint64_t Hash(Key key) {
-    std::uint64_t h = static_cast<std::uint64_t>(key);
-    if constexpr (sizeof(Key) > 8)
-      h ^= static_cast<std::uint64_t>(key >> 64) * 0xC2B2AE3D27D4EB4Full;
-    return h * 0x9E3779B97F4A7C15ull;
   }
 
   void Grow(std::size_t room) {

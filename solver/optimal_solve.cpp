@@ -332,12 +332,17 @@ class LayeredSearch {
                                successors.push_back(s);
                                return true;
                              });
-      // Sized to them: this runs once per move of the path.
-      KeySet<Key> neighbours;
-      neighbours.Reserve(successors.size());
-      for (const Key s : successors) neighbours.Insert(s);
+      // One bit per successor, picked by the top bits of its hash: the layer's entries are
+      // mostly no successor, and most are passed over on that one bit; the rest are looked for
+      // among the few successors.
+      auto bit_of = [](Key k) { return std::uint64_t{1} << (KeySet<Key>::Hash(k) >> 58); };
+      std::uint64_t seen = 0;
+      for (const Key s : successors) seen |= bit_of(s);
       for (const Entry<Key>& e : layer) {
-        if (neighbours.Contains(e.key)) consider(e.key);
+        if ((seen & bit_of(e.key)) != 0 &&
+            std::find(successors.begin(), successors.end(), e.key) != successors.end()) {
+          consider(e.key);
+        }
       }
     } else {
       for (const Entry<Key>& e : layer) {
