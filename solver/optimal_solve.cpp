@@ -89,6 +89,11 @@ class LayeredSearch {
     for (std::size_t t = 0; t < table.Targets().size(); ++t) {
       if (table.Targets()[t].goal) goal_places_ |= 1u << t;
     }
+    arrival_.resize(static_cast<std::size_t>(block_bits_));
+    for (int bit = 0; bit < block_bits_; ++bit) {
+      const std::uint32_t mark = slides_known_ ? static_cast<std::uint32_t>(bit) : kNothingKnown;
+      arrival_[static_cast<std::size_t>(bit)] = code_.BlockCells(bit) | mark << kMovedShift;
+    }
   }
 
   bool Run(const state& start, SolutionPath& path, SolveStats& stats) {
@@ -239,6 +244,8 @@ class LayeredSearch {
       if (moves.starts != nullptr) {
         // The moves are listed: the common case of few free cells, read straight off the lists.
         Entry<Key>* const out = fresh_.data();
+        const std::uint32_t* const arrival = arrival_.data();
+        const int block_bits = block_bits_;
         Key movable = code_.MovableBlocks(key, moves);
         if (moved < kTargetMoved && (movable >> moved & 1) != 0) {
           examined += code_.BlockMoveCount(moves, static_cast<int>(moved));
@@ -249,15 +256,14 @@ class LayeredSearch {
           movable ^= Key{1} << bit;
           const Key left = key ^ (Key{1} << bit);
           const std::uint32_t cells = code_.BlockCells(bit) ^ free;
-          const int rank = block_bits_ - 1 - bit;
+          const int rank = block_bits - 1 - bit;
+          const std::uint8_t* const begin = moves.list + moves.starts[rank];
           const std::uint8_t* const end = moves.list + moves.starts[rank + 1];
-          for (const std::uint8_t* to = moves.list + moves.starts[rank]; to != end; ++to) {
-            const std::uint32_t mark = slides_known_ ? *to : kNothingKnown;
-            out[stored] = {left ^ (Key{1} << *to),
-                           (cells ^ code_.BlockCells(*to)) | mark << kMovedShift};
+          for (const std::uint8_t* to = begin; to != end; ++to) {
+            out[stored] = {left ^ (Key{1} << *to), cells ^ arrival[*to]};
             stored += inserter.Insert(out[stored].key);
-            ++examined;
           }
+          examined += static_cast<int>(end - begin);
         }
         recent_.Take(inserter);
         if (advance(examined)) {
@@ -274,8 +280,7 @@ class LayeredSearch {
         const Key left = key ^ (Key{1} << bit);
         const std::uint32_t cells = code_.BlockCells(bit) ^ free;
         code_.ForEachBlockMove(moves, bit, [&](int to) {
-          const std::uint32_t mark = slides_known_ ? static_cast<std::uint32_t>(to) : kNothingKnown;
-          make(n, left ^ (Key{1} << to), (cells ^ code_.BlockCells(to)) | mark << kMovedShift);
+          make(n, left ^ (Key{1} << to), cells ^ arrival_[static_cast<std::size_t>(to)]);
           return true;
         });
       });
@@ -364,6 +369,10 @@ class LayeredSearch {
   const bool reversible_;
   const bool slides_known_;
   const std::uint32_t target_mark_;
+  // Per key bit of a block place: the place's cells, and above them the mark of a block that
+  // arrives there. One exclusive or with the free cells and the cells it left makes the info of
+  // the successor.
+  std::vector<std::uint32_t> arrival_;
   std::uint32_t goal_places_ = 0;
   const PlacementTable& table_;
   // The most successors of one entry: the room kept free in layer i and the key set.
