@@ -174,7 +174,10 @@ class LayeredSearch {
     Entry<Key> made[kMostSuccessors];
     const bool prefetch = recent_.SlotCount() > kPrefetchSlots;
     std::size_t stored = stored_;
-    for (std::uint32_t entry = 0; entry < expanded.size(); ++entry) {
+    // Layer i and the key set grow by the same entries, so both have room for the successors of
+    // one more entry exactly while `stored` is at most `limit`.
+    std::size_t limit = 0;
+    auto make_room = [&] {
       if (fresh_.size() < stored + room) {
         fresh_.resize(std::max(2 * fresh_.size(), stored + room));
       }
@@ -182,6 +185,14 @@ class LayeredSearch {
         stored_ = stored;
         RebuildRecent(i, room);
       }
+      limit =
+          std::min(fresh_.size() - room, stored + recent_.SlotCount() / 2 - recent_.Size() - room);
+    };
+    make_room();
+    const Entry<Key>* const entries = expanded.data();
+    const auto entry_count = static_cast<std::uint32_t>(expanded.size());
+    for (std::uint32_t entry = 0; entry < entry_count; ++entry) {
+      if (stored > limit) make_room();
       auto inserter = recent_.Inserting();
       // Stores the new ones of made[0, n) as layer i's next entries.
       auto store = [&](std::size_t n) {
@@ -198,9 +209,9 @@ class LayeredSearch {
         made[n++] = {successor, info};
       };
       std::size_t n = 0;
-      const Key key = expanded[entry].key;
-      const std::uint32_t free = expanded[entry].info & kFreeMask;
-      const std::uint32_t moved = expanded[entry].info >> kMovedShift;
+      const Key key = entries[entry].key;
+      const std::uint32_t free = entries[entry].info & kFreeMask;
+      const std::uint32_t moved = entries[entry].info >> kMovedShift;
       const int target = code_.TargetOf(key);
       const auto moves = code_.Resolve(free, continuous_);
 
