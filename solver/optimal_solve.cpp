@@ -175,24 +175,24 @@ class LayeredSearch {
     const bool prefetch = recent_.SlotCount() > kPrefetchSlots;
     std::size_t stored = stored_;
     // Layer i and the key set grow by the same entries, so both have room for the successors of
-    // one more entry exactly while `stored` is at most `limit`.
-    std::size_t limit = 0;
-    auto make_room = [&] {
-      if (fresh_.size() < stored + room) {
-        fresh_.resize(std::max(2 * fresh_.size(), stored + room));
+    // one more entry exactly while `stored` is at most the bound this returns. Given `stored` by
+    // value, so that it can stay in a register in the loops below.
+    auto make_room = [&](std::size_t now_stored) {
+      if (fresh_.size() < now_stored + room) {
+        fresh_.resize(std::max(2 * fresh_.size(), now_stored + room));
       }
       if (!recent_.HasRoom(room)) {
-        stored_ = stored;
+        stored_ = now_stored;
         RebuildRecent(i, room);
       }
-      limit =
-          std::min(fresh_.size() - room, stored + recent_.SlotCount() / 2 - recent_.Size() - room);
+      return std::min(fresh_.size() - room,
+                      now_stored + recent_.SlotCount() / 2 - recent_.Size() - room);
     };
-    make_room();
+    std::size_t limit = make_room(stored);
     const Entry<Key>* const entries = expanded.data();
     const auto entry_count = static_cast<std::uint32_t>(expanded.size());
     for (std::uint32_t entry = 0; entry < entry_count; ++entry) {
-      if (stored > limit) make_room();
+      if (stored > limit) limit = make_room(stored);
       auto inserter = recent_.Inserting();
       // Stores the new ones of made[0, n) as layer i's next entries.
       auto store = [&](std::size_t n) {
