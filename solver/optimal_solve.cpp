@@ -119,9 +119,7 @@ class LayeredSearch {
   bool Search(SolutionPath& path) {
     for (int i = 1; i < LAYER_LIMIT; ++i) {
       // Layers i - 2 and i - 1 stay in the key set, with what layer i stores.
-      if (i >= 3) {
-        for (const Entry<Key>& e : layers_[static_cast<std::size_t>(i - 3)]) recent_.Erase(e.key);
-      }
+      if (i >= 3) EraseLayer(layers_[static_cast<std::size_t>(i - 3)]);
       Layer<Key>& expanded = layers_[static_cast<std::size_t>(i - 1)];
       const int before = count_;
       if (Expand(expanded, i, false) == Outcome::kGoal) {
@@ -144,6 +142,22 @@ class LayeredSearch {
       stored_ = 0;
     }
     return false;
+  }
+
+  // Takes the keys of `layer` out of the key set, each lookup started a few keys early once the
+  // key set outgrows the caches.
+  void EraseLayer(const Layer<Key>& layer) {
+    constexpr std::size_t kAhead = 8;
+    const std::size_t size = layer.size();
+    if (recent_.SlotCount() > kPrefetchSlots) {
+      for (std::size_t k = 0; k < std::min(kAhead, size); ++k) recent_.Prefetch(layer[k].key);
+      for (std::size_t k = 0; k < size; ++k) {
+        if (k + kAhead < size) recent_.Prefetch(layer[k + kAhead].key);
+        recent_.Erase(layer[k].key);
+      }
+      return;
+    }
+    for (const Entry<Key>& e : layer) recent_.Erase(e.key);
   }
 
   // Fills layer i from the entries of `expanded`, in their order, as fresh_[0, stored_). Ends
