@@ -4,15 +4,17 @@
 // does the number of successors examined for it. The order shows only in the parent each
 // position is stored under (the first entry, in ascending key order, to reach it), and in the
 // layer that reaches the goal: where the search stops, what it counted and stored by then. So
-// layers are expanded in the order they were filled, their reports made once each is done,
-// and only the layer that reaches the goal is made again, from its predecessor sorted, exactly
-// as an expansion in key order makes it. The path is then traced back through the first
-// parents.
+// layers are expanded in the order they were filled and their reports made once each is done.
+// Before a layer is expanded, the entry of least key whose target reaches the goal is looked
+// for; where there is one, only the entries of lesser key are expanded, with that entry's target
+// moves up to the goal: what an expansion in key order makes up to there, reported as it goes.
+// The path is then traced back through the first parents.
 #include "solver/optimal_solve.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "solver/key_bits.h"
@@ -46,13 +48,7 @@ struct [[gnu::packed]] Entry {
 template <typename Key>
 using Layer = std::vector<Entry<Key>>;
 
-// Puts `layer` into ascending key order: ascending LessThan order of its positions. In place:
-// it runs once per solve, on the layer that reaches the goal, while every layer is held.
-template <typename Key>
-void SortByKey(Layer<Key>& layer) {
-  std::sort(layer.begin(), layer.end(),
-            [](const Entry<Key>& a, const Entry<Key>& b) { return a.key < b.key; });
-}
+constexpr std::uint32_t kNoEntry = ~std::uint32_t{0};
 
 // The most successors a position of the search from `start` can have. A piece moves to places
 // of its shape within its own cells and the free ones, each covering a free cell, and a cell is
@@ -87,7 +83,9 @@ class LayeredSearch {
         target_mark_((slides_known_ ? kTargetMoved : kNothingKnown) << kMovedShift),
         table_(table) {
     for (std::size_t t = 0; t < table.Targets().size(); ++t) {
-      if (table.Targets()[t].goal) goal_places_ |= 1u << t;
+      if (!table.Targets()[t].goal) continue;
+      goal_places_ |= 1u << t;
+      goal_cells_.push_back(table.Targets()[t].cells);
     }
     arrival_.resize(static_cast<std::size_t>(block_bits_));
     for (int bit = 0; bit < block_bits_; ++bit) {
@@ -120,16 +118,15 @@ class LayeredSearch {
     for (int i = 1; i < LAYER_LIMIT; ++i) {
       // Layers i - 2 and i - 1 stay in the key set, with what layer i stores.
       if (i >= 3) EraseLayer(layers_[static_cast<std::size_t>(i - 3)]);
-      Layer<Key>& expanded = layers_[static_cast<std::size_t>(i - 1)];
-      const int before = count_;
-      if (Expand(expanded, i, false) == Outcome::kGoal) {
-        for (std::size_t k = 0; k < stored_; ++k) recent_.Erase(fresh_[k].key);
-        count_ = before;
-        SortByKey(expanded);
-        if (Expand(expanded, i, true) == Outcome::kCancelled) return false;
+      const Layer<Key>& expanded = layers_[static_cast<std::size_t>(i - 1)];
+      const std::uint32_t goal_entry = GoalEntry(expanded);
+      if (goal_entry != kNoEntry) {
+        if (Expand(expanded, i, expanded[goal_entry].key) == Outcome::kCancelled) return false;
         TracePath(i, path);
         return true;
       }
+      const int before = count_;
+      Expand(expanded, i, std::nullopt);
       for (int due = ProgressReporter::NextDue(before); due <= count_; due += PROGRESS_INTERVAL) {
         if (reporter_.Report(OptimalMessage(i, due), due)) {
           count_ = due;
@@ -142,6 +139,27 @@ class LayeredSearch {
       stored_ = 0;
     }
     return false;
+  }
+
+  // The index in `layer` of the entry of least key whose target reaches a goal place, or
+  // kNoEntry. A place the target reaches covers only its own cells and free ones, which most
+  // entries fail for every goal place at once.
+  std::uint32_t GoalEntry(const Layer<Key>& layer) const {
+    std::uint32_t best = kNoEntry;
+    for (std::uint32_t k = 0; k < layer.size(); ++k) {
+      const Key key = layer[k].key;
+      const std::uint32_t free = layer[k].info & kFreeMask;
+      const int target = code_.TargetOf(key);
+      const std::uint32_t open = free | code_.TargetCells(target);
+      const bool may = std::any_of(goal_cells_.begin(), goal_cells_.end(),
+                                   [&](std::uint32_t cells) { return (cells & ~open) == 0; });
+      if (!may || (best != kNoEntry && !(key < layer[best].key))) continue;
+      const typename PositionCode<Key>::Moves direct{free, continuous_, nullptr, nullptr, Key{0}};
+      const bool reaches = !code_.ForEachTargetMove(
+          direct, target, [&](int to) { return (goal_places_ >> to & 1) == 0; });
+      if (reaches) best = k;
+    }
+    return best;
   }
 
   // Takes the keys of `layer` out of the key set, each lookup started a few keys early once the
@@ -160,11 +178,13 @@ class LayeredSearch {
     for (const Entry<Key>& e : layer) recent_.Erase(e.key);
   }
 
-  // Fills layer i from the entries of `expanded`, in their order, as fresh_[0, stored_). Ends
-  // at the first successor at the goal, which it keeps as goal_ with the index of its entry.
-  // When `reporting`, the reports due are made as the count reaches them.
-  Outcome Expand(const Layer<Key>& expanded, int i, bool reporting) {
+  // Fills layer i from the entries of `expanded`, in their order, as fresh_[0, stored_). With a
+  // `goal` key, the key of the entry GoalEntry found, only entries of lesser key are expanded,
+  // and of that entry its target moves up to the first at the goal, which is kept as goal_ with
+  // the index of its entry; the reports due are then made as the count reaches them.
+  Outcome Expand(const Layer<Key>& expanded, int i, std::optional<Key> goal) {
     stored_ = 0;
+    const bool reporting = goal.has_value();
     const std::size_t room = room_;
     // Counts `n` more examined successors; true when a report due among them cancels.
     auto advance = [&](int n) {
@@ -224,44 +244,43 @@ class LayeredSearch {
       };
       std::size_t n = 0;
       const Key key = entries[entry].key;
+      if (goal && *goal < key) continue;
+      const bool goal_entry = goal && key == *goal;
       const std::uint32_t free = entries[entry].info & kFreeMask;
       const std::uint32_t moved = entries[entry].info >> kMovedShift;
       const int target = code_.TargetOf(key);
       const auto moves = code_.Resolve(free, continuous_);
 
-      // The target's moves come first and alone can reach the goal, so they are taken in
-      // order; the entry itself is never at the goal. When every move can be undone, the places
-      // that the piece moved last reaches from an entry are the places it reached from the
-      // parent: those successors lie in layer i - 2 or i - 1, so they are counted and never
-      // looked up.
+      // The target's moves come first, and in the entry that reaches the goal only those before
+      // the goal count; the entry itself is never at the goal. When every move can be undone,
+      // the places that the piece moved last reaches from an entry are the places it reached
+      // from the parent: those successors lie in layer i - 2 or i - 1, so they are counted and
+      // never looked up.
       int examined = 0;
-      if (moved == kTargetMoved) {
+      if (moved == kTargetMoved && !goal_entry) {
         examined = code_.TargetMoveCount(moves, target);
       } else {
         const std::uint32_t cells = code_.TargetCells(target) ^ free;
-        bool goal = false;
         code_.ForEachTargetMove(moves, target, [&](int to) {
           const Key successor = key ^ (static_cast<Key>(target ^ to) << block_bits_);
-          if ((goal_places_ >> to & 1) != 0) {
+          if (goal_entry && (goal_places_ >> to & 1) != 0) {
             goal_ = successor;
             goal_entry_ = entry;
-            goal = true;
             return false;
           }
           make(n, successor, (cells ^ code_.TargetCells(to)) | target_mark_);
           return true;
         });
         store(n);
-        // Reports count successors one by one up to the goal.
-        if (advance(static_cast<int>(n))) {
-          stored_ = stored;
-          return Outcome::kCancelled;
-        }
-        if (goal) {
-          stored_ = stored;
-          return Outcome::kGoal;
-        }
+        examined = static_cast<int>(n);
         n = 0;
+        if (goal_entry) {
+          if (advance(examined)) {
+            stored_ = stored;
+            return Outcome::kCancelled;
+          }
+          continue;
+        }
       }
 
       // Which successors of the blocks are stored first matters not: they share this entry as
@@ -316,7 +335,7 @@ class LayeredSearch {
       }
     }
     stored_ = stored;
-    return Outcome::kExpanded;
+    return goal ? Outcome::kGoal : Outcome::kExpanded;
   }
 
   // Grows the key set by making it again from what it holds: layers i - 2 and i - 1 and what
@@ -399,6 +418,8 @@ class LayeredSearch {
   // the successor.
   std::vector<std::uint32_t> arrival_;
   std::uint32_t goal_places_ = 0;
+  // The cells of each goal place.
+  std::vector<std::uint32_t> goal_cells_;
   const PlacementTable& table_;
   // The most successors of one entry: the room kept free in layer i and the key set.
   std::size_t room_ = 0;
