@@ -82,11 +82,16 @@ class LayeredSearch {
         slides_known_(continuous_ && reversible_),
         target_mark_((slides_known_ ? kTargetMoved : kNothingKnown) << kMovedShift),
         table_(table) {
-    for (std::size_t t = 0; t < table.Targets().size(); ++t) {
-      if (!table.Targets()[t].goal) continue;
+    const std::vector<Placement>& targets = table.Targets();
+    std::uint32_t goal_cells = PlacementTable::kGrid;
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+      if (!targets[t].goal) continue;
       goal_places_ |= 1u << t;
-      goal_cells_.push_back(table.Targets()[t].cells);
+      goal_cells &= targets[t].cells;
     }
+    // A place the target reaches covers only its own cells and free ones: from place t the
+    // goal needs the cells of every goal place outside t free (more when there are several).
+    for (const Placement& t : targets) goal_needs_.push_back(goal_cells & ~t.cells);
     arrival_.resize(static_cast<std::size_t>(block_bits_));
     for (int bit = 0; bit < block_bits_; ++bit) {
       const std::uint32_t mark = slides_known_ ? static_cast<std::uint32_t>(bit) : kNothingKnown;
@@ -142,18 +147,17 @@ class LayeredSearch {
   }
 
   // The index in `layer` of the entry of least key whose target reaches a goal place, or
-  // kNoEntry. A place the target reaches covers only its own cells and free ones, which most
-  // entries fail for every goal place at once.
+  // kNoEntry. Most entries lack a free cell the goal needs.
   std::uint32_t GoalEntry(const Layer<Key>& layer) const {
     std::uint32_t best = kNoEntry;
-    for (std::uint32_t k = 0; k < layer.size(); ++k) {
+    const std::uint32_t* const needs = goal_needs_.data();
+    const std::size_t size = layer.size();
+    for (std::uint32_t k = 0; k < size; ++k) {
       const Key key = layer[k].key;
       const std::uint32_t free = layer[k].info & kFreeMask;
       const int target = code_.TargetOf(key);
-      const std::uint32_t open = free | code_.TargetCells(target);
-      const bool may = std::any_of(goal_cells_.begin(), goal_cells_.end(),
-                                   [&](std::uint32_t cells) { return (cells & ~open) == 0; });
-      if (!may || (best != kNoEntry && !(key < layer[best].key))) continue;
+      if ((needs[target] & ~free) != 0) continue;
+      if (best != kNoEntry && !(key < layer[best].key)) continue;
       const typename PositionCode<Key>::Moves direct{free, continuous_, nullptr, nullptr, Key{0}};
       const bool reaches = !code_.ForEachTargetMove(
           direct, target, [&](int to) { return (goal_places_ >> to & 1) == 0; });
@@ -418,8 +422,8 @@ class LayeredSearch {
   // the successor.
   std::vector<std::uint32_t> arrival_;
   std::uint32_t goal_places_ = 0;
-  // The cells of each goal place.
-  std::vector<std::uint32_t> goal_cells_;
+  // Per target place, the cells that must be free for the target to reach a goal place.
+  std::vector<std::uint32_t> goal_needs_;
   const PlacementTable& table_;
   // The most successors of one entry: the room kept free in layer i and the key set.
   std::size_t room_ = 0;
