@@ -108,7 +108,7 @@ class NodeStore {
     std::size_t size() const { return size_; }
 
    private:
-    static constexpr int kShift = 9;
+    static constexpr int kShift = 7;
     static constexpr std::size_t kChunk = std::size_t{1} << kShift;
     std::vector<std::unique_ptr<T[]>> chunks_;
     std::size_t size_ = 0;
