@@ -9,8 +9,8 @@
 
 namespace trellan {
 
-// A set of keys: open addressing with linear probing, at most half full: probes seldom go
-// past the first slot.
+// A set of keys: open addressing with linear probing, at most 5/8 full: probes seldom go
+// past the first few slots, and a set just grown is at least 5/16 full.
 template <typename Key>
 class KeySet {
  public:
@@ -29,13 +29,14 @@ class KeySet {
     slots_[gap] = kEmpty;
     --size_;
   }
-  // Whether `more` insertions fit without growing.
-  bool HasRoom(std::size_t more) const { return 2 * (size_ + more) <= slots_.size(); }
+  // How many more insertions fit without growing.
+  std::size_t Room() const { return MostKeys(slots_.size()) - size_; }
+  bool HasRoom(std::size_t more) const { return size_ + more <= MostKeys(slots_.size()); }
   // Makes room for `more` insertions.
   void Reserve(std::size_t more) {
-    if (2 * (size_ + more) > slots_.size()) {
+    if (!HasRoom(more)) {
       std::size_t room = std::max<std::size_t>(64, slots_.size());
-      while (2 * (size_ + more) > room) room *= 2;
+      while (size_ + more > MostKeys(room)) room *= 2;
       Grow(room);
     }
   }
@@ -97,6 +98,8 @@ class KeySet {
 
  private:
   static constexpr Key kEmpty = ~Key{0};
+
+  static std::size_t MostKeys(std::size_t slots) { return slots / 8 * 5; }
 
   // The slot holding `key`, or else the empty slot that ends its probe run.
   std::size_t Find(Key key) const { return FindIn(slots_.data(), slots_.size() - 1, shift_, key); }

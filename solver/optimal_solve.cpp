@@ -223,8 +223,7 @@ class LayeredSearch {
         stored_ = now_stored;
         RebuildRecent(i, room);
       }
-      return std::min(fresh_.size() - room,
-                      now_stored + recent_.SlotCount() / 2 - recent_.Size() - room);
+      return std::min(fresh_.size() - room, now_stored + recent_.Room() - room);
     };
     std::size_t limit = make_room(stored);
     const Entry<Key>* const entries = expanded.data();

@@ -88,7 +88,7 @@ TYPED_TEST(KeySetTest, GrowthKeepsEveryKeyAndErasedOnesStayGone) {
     set.Reserve(1);
     ASSERT_TRUE(set.Insert(key(i)));
   }
-  EXPECT_GE(set.SlotCount(), 2u * kCount);
+  EXPECT_GE(set.SlotCount() / 8 * 5, static_cast<std::size_t>(kCount));
   for (int i = 0; i < kCount; i += 2) set.Erase(key(i));
   EXPECT_EQ(set.Size(), static_cast<std::size_t>(kCount / 2));
   for (int i = 0; i < kCount; ++i) ASSERT_EQ(set.Contains(key(i)), i % 2 == 1) << i;
