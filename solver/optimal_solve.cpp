@@ -5,9 +5,9 @@
 // position is stored under (the first entry, in ascending key order, to reach it), and in the
 // layer that reaches the goal: where the search stops, what it counted and stored by then. So
 // layers are expanded in the order they were filled and their reports made once each is done.
-// Before a layer is expanded, the entry of least key whose target reaches the goal is looked
-// for; where there is one, only the entries of lesser key are expanded, with that entry's target
-// moves up to the goal: what an expansion in key order makes up to there, reported as it goes.
+// In the layer that reaches the goal, the entry of least key whose target reaches it is found,
+// and only the entries of lesser key are expanded, with that entry's target moves up to the
+// goal: what an expansion in key order makes up to there, reported as it goes.
 // The path is then traced back through the first parents.
 #include "solver/optimal_solve.h"
 
@@ -117,21 +117,30 @@ class LayeredSearch {
   }
 
  private:
-  enum class Outcome { kExpanded, kGoal, kCancelled };
+  // kGoalAhead: expanding without a goal key met an entry that reaches the goal.
+  enum class Outcome { kExpanded, kGoal, kGoalAhead, kCancelled };
 
   bool Search(SolutionPath& path) {
     for (int i = 1; i < LAYER_LIMIT; ++i) {
       // Layers i - 2 and i - 1 stay in the key set, with what layer i stores.
       if (i >= 3) EraseLayer(layers_[static_cast<std::size_t>(i - 3)]);
       const Layer<Key>& expanded = layers_[static_cast<std::size_t>(i - 1)];
-      const std::uint32_t goal_entry = GoalEntry(expanded);
+      // A layer large beside those before it is first looked over for an entry that reaches the
+      // goal. A small one is expanded at once and, should it reach the goal, expanded again:
+      // cheaper than looking over every layer when the search has many.
+      std::uint32_t goal_entry = kNoEntry;
+      if (8 * expanded.size() > held_) goal_entry = GoalEntry(expanded);
+      const int before = count_;
+      if (goal_entry == kNoEntry && Expand(expanded, i, std::nullopt) == Outcome::kGoalAhead) {
+        for (std::size_t k = 0; k < stored_; ++k) recent_.Erase(fresh_[k].key);
+        count_ = before;
+        goal_entry = GoalEntry(expanded);
+      }
       if (goal_entry != kNoEntry) {
         if (Expand(expanded, i, expanded[goal_entry].key) == Outcome::kCancelled) return false;
         TracePath(i, path);
         return true;
       }
-      const int before = count_;
-      Expand(expanded, i, std::nullopt);
       for (int due = ProgressReporter::NextDue(before); due <= count_; due += PROGRESS_INTERVAL) {
         if (reporter_.Report(OptimalMessage(i, due), due)) {
           count_ = due;
@@ -141,6 +150,7 @@ class LayeredSearch {
       // Once a layer stays empty every later one does too.
       if (stored_ == 0) return false;
       layers_.emplace_back(fresh_.begin(), fresh_.begin() + static_cast<std::ptrdiff_t>(stored_));
+      held_ += stored_;
       stored_ = 0;
     }
     return false;
@@ -185,7 +195,8 @@ class LayeredSearch {
   // Fills layer i from the entries of `expanded`, in their order, as fresh_[0, stored_). With a
   // `goal` key, the key of the entry GoalEntry found, only entries of lesser key are expanded,
   // and of that entry its target moves up to the first at the goal, which is kept as goal_ with
-  // the index of its entry; the reports due are then made as the count reaches them.
+  // the index of its entry; the reports due are then made as the count reaches them. Without
+  // one, it stops at the first entry it meets that reaches the goal (kGoalAhead).
   Outcome Expand(const Layer<Key>& expanded, int i, std::optional<Key> goal) {
     stored_ = 0;
     const bool reporting = goal.has_value();
@@ -264,17 +275,23 @@ class LayeredSearch {
         examined = code_.TargetMoveCount(moves, target);
       } else {
         const std::uint32_t cells = code_.TargetCells(target) ^ free;
+        bool ahead = false;
         code_.ForEachTargetMove(moves, target, [&](int to) {
           const Key successor = key ^ (static_cast<Key>(target ^ to) << block_bits_);
-          if (goal_entry && (goal_places_ >> to & 1) != 0) {
+          if ((goal_places_ >> to & 1) != 0) {
             goal_ = successor;
             goal_entry_ = entry;
+            ahead = !goal_entry;
             return false;
           }
           make(n, successor, (cells ^ code_.TargetCells(to)) | target_mark_);
           return true;
         });
         store(n);
+        if (ahead) {
+          stored_ = stored;
+          return Outcome::kGoalAhead;
+        }
         examined = static_cast<int>(n);
         n = 0;
         if (goal_entry) {
@@ -431,6 +448,8 @@ class LayeredSearch {
   // and room for the successors of one more entry.
   Layer<Key> fresh_;
   std::size_t stored_ = 0;
+  // The entries of layers 0 to i - 1.
+  std::size_t held_ = 1;
   int count_ = 0;
   KeySet<Key> recent_;
   Key goal_{};
