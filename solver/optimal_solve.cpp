@@ -123,7 +123,7 @@ class LayeredSearch {
   bool Search(SolutionPath& path) {
     for (int i = 1; i < LAYER_LIMIT; ++i) {
       // Layers i - 2 and i - 1 stay in the key set, with what layer i stores.
-      if (i >= 3) EraseLayer(layers_[static_cast<std::size_t>(i - 3)]);
+      if (i >= 3 && !KeepsOldKeys()) EraseLayer(layers_[static_cast<std::size_t>(i - 3)]);
       const Layer<Key>& expanded = layers_[static_cast<std::size_t>(i - 1)];
       // A layer large beside those before it is first looked over for an entry that reaches the
       // goal. A small one is expanded at once and, should it reach the goal, expanded again:
@@ -175,6 +175,13 @@ class LayeredSearch {
     }
     return best;
   }
+
+  // Where every move can be undone, the successors of layer i - 1 lie in layers i - 2 to i, so
+  // older keys in the key set change nothing: a small set keeps them until it is full, and is
+  // then made again from layers i - 2 and i - 1 with room for three times as many, which costs
+  // less than taking out each layer. A set past the nearer caches, large beside what the
+  // search holds, or of 16-byte keys, holds those layers only.
+  bool KeepsOldKeys() const { return keeps_old_; }
 
   // Takes the keys of `layer` out of the key set, each lookup started a few keys early once the
   // key set outgrows the caches.
@@ -365,8 +372,10 @@ class LayeredSearch {
     const int first = std::max(0, i - 2);
     std::size_t size = stored_;
     for (int j = first; j < i; ++j) size += layers_[static_cast<std::size_t>(j)].size();
+    keeps_old_ = reversible_ && sizeof(Key) == 8 && 8 * (4 * size + room) <= 5 * kPrefetchSlots &&
+                 2 * size <= held_;
     recent_ = KeySet<Key>();
-    recent_.Reserve(size + room);
+    recent_.Reserve(size + (keeps_old_ ? 3 * size : 0) + room);
     for (int j = first; j < i; ++j) {
       for (const Entry<Key>& e : layers_[static_cast<std::size_t>(j)]) recent_.Insert(e.key);
     }
@@ -452,6 +461,7 @@ class LayeredSearch {
   std::size_t held_ = 1;
   int count_ = 0;
   KeySet<Key> recent_;
+  bool keeps_old_ = reversible_ && sizeof(Key) == 8;
   Key goal_{};
   std::uint32_t goal_entry_ = 0;
 };
