@@ -217,13 +217,13 @@ class PositionCode {
   // and each position works out its own pieces' moves. A set gets its list when it has been
   // met kUsesBeforeList times, so sets met seldom cost no list.
   struct Memo {
-    // A set of free cells: its list, or while it has none how often it was met.
+    // A set of free cells: its list (null starts while it has none), and how often it was met.
     struct Entry {
-      std::uint32_t first_start = kPending;
-      std::uint32_t first_move = 0;
+      const std::uint8_t* starts = nullptr;
+      const std::uint8_t* list = nullptr;
       Key block_places{};
+      std::uint32_t met = 0;
     };
-    static constexpr std::uint32_t kPending = ~std::uint32_t{0};
     // With two free cells a piece reaches at most two other places (every place it reaches
     // lies within its own cells and the free ones), so a list has at most two moves per place
     // and its starts fit in a byte. Without popcount, which the baseline processor lacks.
@@ -241,11 +241,20 @@ class PositionCode {
       return static_cast<std::size_t>(lowest * (kCells + 1) + std::bit_width(free_cells));
     }
 
+    // Sets of at most two of the grid's cells.
+    static constexpr std::size_t kSets = 1 + kCells + kCells * (kCells - 1) / 2;
+
     Memo(bool continuous_moves, bool on) : continuous(continuous_moves), enabled(on) {}
+    // Entries point into the lists, which a copy would not own.
+    Memo(const Memo&) = delete;
+    Memo& operator=(const Memo&) = delete;
+    Memo(Memo&&) = default;
+    Memo& operator=(Memo&&) = default;
 
     bool continuous;
     bool enabled;
-    // Made when first needed: most searches that never use it are small.
+    // Made when first needed: most searches that never use it are small. The lists are given
+    // room for every set at once, so they never move and entries can point into them.
     std::vector<Entry> entries;
     std::vector<std::uint8_t> starts;
     std::vector<std::uint8_t> moves;
@@ -253,7 +262,9 @@ class PositionCode {
     Moves Find(const PositionCode& code, std::uint32_t free_cells, bool continuous_moves) {
       if (!entries.empty()) {
         const Entry& e = entries[IndexOf(free_cells)];
-        if (e.first_start != kPending) return At(e, free_cells, continuous_moves);
+        if (e.starts != nullptr) {
+          return {free_cells, continuous_moves, e.starts, e.list, e.block_places};
+        }
       }
       return Met(code, free_cells, continuous_moves);
     }
@@ -262,39 +273,40 @@ class PositionCode {
     [[gnu::noinline]] Moves Met(const PositionCode& code, std::uint32_t free_cells,
                                 bool continuous_moves) {
       const Moves direct{free_cells, continuous_moves, nullptr, nullptr, Key{0}};
-      if (entries.empty()) entries.resize((kCells + 1) * (kCells + 1));
+      const std::size_t places =
+          static_cast<std::size_t>(code.block_bits_) + code.target_cells_.size();
+      if (entries.empty()) {
+        entries.resize((kCells + 1) * (kCells + 1));
+        starts.reserve(kSets * (places + 1));
+        moves.reserve(kSets * 2 * places);
+      }
       Entry& e = entries[IndexOf(free_cells)];
-      if (++e.first_move < kUsesBeforeList) return direct;
-      e.first_start = static_cast<std::uint32_t>(starts.size());
-      e.first_move = static_cast<std::uint32_t>(moves.size());
+      if (++e.met < kUsesBeforeList) return direct;
+      const std::size_t first_start = starts.size();
+      const std::size_t first_move = moves.size();
       auto add = [&](int to) {
         moves.push_back(static_cast<std::uint8_t>(to));
         return true;
       };
-      const std::size_t places =
-          static_cast<std::size_t>(code.block_bits_) + code.target_cells_.size();
-      starts.resize(e.first_start + places + 1);
-      std::uint8_t* start = starts.data() + e.first_start;
+      starts.resize(first_start + places + 1);
+      std::uint8_t* start = starts.data() + first_start;
       // Only blocks beside a free cell can move.
       const Key near = code.MovableBlocks(~Key{0} << code.block_bits_, direct);
       for (int bit = code.block_bits_ - 1; bit >= 0; --bit) {
-        *start++ = static_cast<std::uint8_t>(moves.size() - e.first_move);
+        *start++ = static_cast<std::uint8_t>(moves.size() - first_move);
         if ((near >> bit & 1) == 0 || (code.BlockCells(bit) & free_cells) != 0) continue;
         const std::size_t before = moves.size();
         code.ForEachBlockMove(direct, bit, add);
         if (moves.size() != before) e.block_places |= Key{1} << bit;
       }
       for (int t = 0; t < static_cast<int>(code.target_cells_.size()); ++t) {
-        *start++ = static_cast<std::uint8_t>(moves.size() - e.first_move);
+        *start++ = static_cast<std::uint8_t>(moves.size() - first_move);
         if ((code.TargetCells(t) & free_cells) == 0) code.ForEachTargetMove(direct, t, add);
       }
-      *start = static_cast<std::uint8_t>(moves.size() - e.first_move);
-      return At(e, free_cells, continuous_moves);
-    }
-
-    Moves At(const Entry& e, std::uint32_t free_cells, bool continuous_moves) const {
-      return {free_cells, continuous_moves, starts.data() + e.first_start,
-              moves.data() + e.first_move, e.block_places};
+      *start = static_cast<std::uint8_t>(moves.size() - first_move);
+      e.starts = starts.data() + first_start;
+      e.list = moves.data() + first_move;
+      return {free_cells, continuous_moves, e.starts, e.list, e.block_places};
     }
   };
 
