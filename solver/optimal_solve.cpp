@@ -343,13 +343,26 @@ class LayeredSearch {
         }
         continue;
       }
+      const Key fill_bits = code_.FillBits();
       ForEachSetBit(code_.MovableBlocks(key, moves), [&](int bit) {
+        const Key left = key ^ (Key{1} << bit);
+        const std::uint32_t cells = code_.BlockCells(bit) ^ free;
+        if (continuous_ && (fill_bits >> bit & 1) != 0) {
+          const std::uint32_t reach = code_.SingleSlides(bit, free);
+          if (static_cast<std::uint32_t>(bit) == moved) {
+            examined += std::popcount(reach);
+            return;
+          }
+          for (std::uint32_t r = reach; r != 0; r &= r - 1) {
+            const int to = code_.SingleAt(std::countr_zero(r));
+            make(n, left ^ (Key{1} << to), cells ^ arrival_[static_cast<std::size_t>(to)]);
+          }
+          return;
+        }
         if (static_cast<std::uint32_t>(bit) == moved) {
           examined += code_.BlockMoveCount(moves, bit);
           return;
         }
-        const Key left = key ^ (Key{1} << bit);
-        const std::uint32_t cells = code_.BlockCells(bit) ^ free;
         code_.ForEachBlockMove(moves, bit, [&](int to) {
           make(n, left ^ (Key{1} << to), cells ^ arrival_[static_cast<std::size_t>(to)]);
           return true;

@@ -57,12 +57,18 @@ class PositionCode {
     for (int bit = 0; bit < block_bits_; ++bit) {
       const Placement& p = table.Blocks()[static_cast<std::size_t>(block_bits_ - 1 - bit)];
       block_cells_.push_back(p.cells);
-      if (p.single) single_bits_ |= Key{1} << bit;
+      if (p.single) {
+        single_bits_ |= Key{1} << bit;
+        single_at_[std::countr_zero(p.cells)] = static_cast<std::int8_t>(bit);
+      }
       for (std::uint32_t cells = p.reach; cells != 0; cells &= cells - 1) {
         beside_[std::countr_zero(cells)] |= Key{1} << bit;
       }
     }
     for (const Placement& p : table.Targets()) target_cells_.push_back(p.cells);
+    // Every step of a 1x1 stays within the grid and can be undone exactly where no step the
+    // grid allows is refused.
+    if (table.Reversible()) fill_bits_ = single_bits_;
   }
 
   // REQUIRES: `position` canonical, of the table's layout.
@@ -169,6 +175,28 @@ class PositionCode {
     return Slides(table_.Blocks(), rank, moves.free_cells, moves.continuous,
                   [&](int to) { return emit(block_bits_ - 1 - to); });
   }
+
+  // The 1x1 blocks whose slides SingleSlides gives: those of a grid that refuses no step.
+  Key FillBits() const { return fill_bits_; }
+  // The cells the 1x1 on key bit `bit` (one of FillBits) slides to with `free_cells` free: the
+  // free cells joined to it, found a step in every direction at once; in cell order, not the
+  // order of ForEachBlockMove. Where a block goes is hard to foresee, and so are the branches
+  // of a search place by place.
+  std::uint32_t SingleSlides(int bit, std::uint32_t free_cells) const {
+    constexpr std::uint32_t kFirstColumn = 0x11111;
+    constexpr std::uint32_t kLastColumn = kFirstColumn << (kMaxBoardWidth - 1);
+    const std::uint32_t start = BlockCells(bit);
+    std::uint32_t reached = start;
+    for (;;) {
+      const std::uint32_t next = (reached | reached << kMaxBoardWidth | reached >> kMaxBoardWidth |
+                                  (reached << 1 & ~kFirstColumn) | (reached >> 1 & ~kLastColumn)) &
+                                 (free_cells | start);
+      if (next == reached) return reached ^ start;
+      reached = next;
+    }
+  }
+  // The key bit of the 1x1 place on `cell`, which the table has.
+  int SingleAt(int cell) const { return single_at_[cell]; }
 
   // How many places the block on key bit `bit` reaches.
   int BlockMoveCount(const Moves& moves, int bit) const {
@@ -354,6 +382,9 @@ class PositionCode {
   Key low_mask_;
   // The key bits of the places of 1x1 blocks.
   Key single_bits_{};
+  // Those whose slides SingleSlides gives, and per cell the key bit of the 1x1 place there.
+  Key fill_bits_{};
+  std::int8_t single_at_[kMaxBoardWidth * kMaxBoardHeight]{};
   // Per cell: the key bits of the block places one step away from it.
   Key beside_[kMaxBoardWidth * kMaxBoardHeight]{};
   // The cells of each block place by its key bit, and of each target place by its index.
