@@ -208,8 +208,9 @@ class LayeredSearch {
     stored_ = 0;
     const bool reporting = goal.has_value();
     const std::size_t room = room_;
-    // Counts `n` more examined successors; true when a report due among them cancels.
-    auto advance = [&](int n) {
+    // Counts `n` more examined successors; true when a report due among them cancels. Inlined
+    // in the loops, which call it for every entry.
+    auto advance = [&](int n) __attribute__((always_inline)) {
       const int next = count_ + n;
       if (!reporting) {
         count_ = next;
