@@ -437,7 +437,17 @@ class LayeredSearch {
         }
       }
     } else {
+      // One move changes the target's place alone or two block places alone: most entries
+      // differ from `key` otherwise, and only the rest make their successors.
+      const Key blocks = code_.Covered(Key{0});
+      auto one_move_apart = [&](Key other) {
+        const Key d = key ^ other;
+        const Key rest = d & (d - 1);
+        return (d & blocks) == 0 ? d != 0
+                                 : (d & ~blocks) == 0 && rest != 0 && (rest & (rest - 1)) == 0;
+      };
       for (const Entry<Key>& e : layer) {
+        if (!one_move_apart(e.key)) continue;
         code_.ForEachSuccessor(e.key, e.info & kFreeMask, continuous_,
                                [&](Key s, int, std::uint32_t) {
                                  if (s != key) return true;
