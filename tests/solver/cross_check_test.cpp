@@ -155,6 +155,18 @@ const Layout kLayouts[] = {
        });
      },
      true, false},
+    // Four free cells and twelve 1x1 blocks: slides worked out for each position, with room
+    // for a 1x1 to slide round corners.
+    {"SinglesWithFourFreeCells",
+     [] {
+       return BoardFromPicture({
+           "TTab",
+           "TTcd",
+           "efgh",
+           "ij..",
+           "k..l",
+       });
+     }},
     // Every reachable position is searched.
     {"GoalOutOfReach",
      [] {
