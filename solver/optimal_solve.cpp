@@ -123,7 +123,11 @@ class LayeredSearch {
   bool Search(SolutionPath& path) {
     for (int i = 1; i < LAYER_LIMIT; ++i) {
       // Layers i - 2 and i - 1 stay in the key set, with what layer i stores.
-      if (i >= 3 && !KeepsOldKeys()) EraseLayer(layers_[static_cast<std::size_t>(i - 3)]);
+      if (i >= 3 && !KeepsOldKeys()) {
+        EraseLayer(layers_[static_cast<std::size_t>(i - 3)]);
+        // Layers that grow smaller leave the key set mostly empty: it is made again to fit.
+        if (recent_.Size() < recent_.SlotCount() / 8) RebuildRecent(i, room_);
+      }
       const Layer<Key>& expanded = layers_[static_cast<std::size_t>(i - 1)];
       // A layer large beside those before it is first looked over for an entry that reaches the
       // goal. A small one is expanded at once and, should it reach the goal, expanded again:
@@ -151,6 +155,8 @@ class LayeredSearch {
       if (stored_ == 0) return false;
       layers_.emplace_back(fresh_.begin(), fresh_.begin() + static_cast<std::ptrdiff_t>(stored_));
       held_ += stored_;
+      // Likewise the room for layer i, which grows again as needed.
+      if (fresh_.size() > 4 * (stored_ + room_)) Layer<Key>().swap(fresh_);
       stored_ = 0;
     }
     return false;
