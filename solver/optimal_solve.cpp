@@ -350,12 +350,12 @@ class LayeredSearch {
         }
         continue;
       }
-      const Key fill_bits = code_.FillBits();
+      const Key singles = code_.SingleBits();
       ForEachSetBit(code_.MovableBlocks(key, moves), [&](int bit) {
         const Key left = key ^ (Key{1} << bit);
         const std::uint32_t cells = code_.BlockCells(bit) ^ free;
-        if (continuous_ && (fill_bits >> bit & 1) != 0) {
-          const std::uint32_t reach = code_.SingleSlides(bit, free);
+        if ((singles >> bit & 1) != 0) {
+          const std::uint32_t reach = code_.SingleMoves(bit, free, continuous_);
           if (static_cast<std::uint32_t>(bit) == moved) {
             examined += std::popcount(reach);
             return;

@@ -15,8 +15,10 @@
 // only on its place and those cells.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -60,15 +62,16 @@ class PositionCode {
       if (p.single) {
         single_bits_ |= Key{1} << bit;
         single_at_[std::countr_zero(p.cells)] = static_cast<std::int8_t>(bit);
+        for (int d = kUp; d <= kLeft; ++d) {
+          if (p.next[d] >= 0) single_steps_from_[d] |= p.cells;
+        }
       }
       for (std::uint32_t cells = p.reach; cells != 0; cells &= cells - 1) {
         beside_[std::countr_zero(cells)] |= Key{1} << bit;
       }
     }
     for (const Placement& p : table.Targets()) target_cells_.push_back(p.cells);
-    // Every step of a 1x1 stays within the grid and can be undone exactly where no step the
-    // grid allows is refused.
-    if (table.Reversible()) fill_bits_ = single_bits_;
+    grid_steps_ = std::equal(std::begin(kGridSteps), std::end(kGridSteps), single_steps_from_);
   }
 
   // REQUIRES: `position` canonical, of the table's layout.
@@ -176,24 +179,16 @@ class PositionCode {
                   [&](int to) { return emit(block_bits_ - 1 - to); });
   }
 
-  // The 1x1 blocks whose slides SingleSlides gives: those of a grid that refuses no step.
-  Key FillBits() const { return fill_bits_; }
-  // The cells the 1x1 on key bit `bit` (one of FillBits) slides to with `free_cells` free: the
-  // free cells joined to it, found a step in every direction at once; in cell order, not the
-  // order of ForEachBlockMove. Where a block goes is hard to foresee, and so are the branches
-  // of a search place by place.
-  std::uint32_t SingleSlides(int bit, std::uint32_t free_cells) const {
-    constexpr std::uint32_t kFirstColumn = 0x11111;
-    constexpr std::uint32_t kLastColumn = kFirstColumn << (kMaxBoardWidth - 1);
-    const std::uint32_t start = BlockCells(bit);
-    std::uint32_t reached = start;
-    for (;;) {
-      const std::uint32_t next = (reached | reached << kMaxBoardWidth | reached >> kMaxBoardWidth |
-                                  (reached << 1 & ~kFirstColumn) | (reached >> 1 & ~kLastColumn)) &
-                                 (free_cells | start);
-      if (next == reached) return reached ^ start;
-      reached = next;
-    }
+  // The key bits of the places of 1x1 blocks.
+  Key SingleBits() const { return single_bits_; }
+  // The cells the 1x1 on key bit `bit` reaches with `free_cells` free: with `continuous`, the
+  // free cells it slides to, else those a step away; found a step in every direction at once.
+  // In cell order, not the order of ForEachBlockMove: where a block goes is hard to foresee,
+  // and so are the branches of a search place by place.
+  std::uint32_t SingleMoves(int bit, std::uint32_t free_cells, bool continuous) const {
+    // On a board as large as the grid the steps are the grid's own, which cost no loads.
+    if (grid_steps_) return Reach(BlockCells(bit), free_cells, continuous, kGridSteps);
+    return Reach(BlockCells(bit), free_cells, continuous, single_steps_from_);
   }
   // The key bit of the 1x1 place on `cell`, which the table has.
   int SingleAt(int cell) const { return single_at_[cell]; }
@@ -231,6 +226,27 @@ class PositionCode {
   }
 
  private:
+  // Per direction, the cells from which a 1x1 may step that way within the grid.
+  static constexpr std::uint32_t kGridSteps[4] = {
+      PlacementTable::kGrid & ~((1u << kMaxBoardWidth) - 1), PlacementTable::kGrid & ~0x88888u,
+      PlacementTable::kGrid >> kMaxBoardWidth, PlacementTable::kGrid & ~0x11111u};
+
+  static std::uint32_t Reach(std::uint32_t start, std::uint32_t free_cells, bool continuous,
+                             const std::uint32_t (&from)[4]) {
+    auto step = [&](std::uint32_t cells) {
+      return ((cells & from[kUp]) >> kMaxBoardWidth | (cells & from[kDown]) << kMaxBoardWidth |
+              (cells & from[kLeft]) >> 1 | (cells & from[kRight]) << 1) &
+             free_cells;
+    };
+    if (!continuous) return step(start);
+    std::uint32_t reached = start;
+    for (;;) {
+      const std::uint32_t next = reached | step(reached);
+      if (next == reached) return reached ^ start;
+      reached = next;
+    }
+  }
+
   template <typename Emit>
   static bool Listed(const Moves& moves, int place, Emit&& emit) {
     for (int i = moves.starts[place]; i != moves.starts[place + 1]; ++i) {
@@ -382,9 +398,11 @@ class PositionCode {
   Key low_mask_;
   // The key bits of the places of 1x1 blocks.
   Key single_bits_{};
-  // Those whose slides SingleSlides gives, and per cell the key bit of the 1x1 place there.
-  Key fill_bits_{};
+  // Per cell, the key bit of the 1x1 place there.
   std::int8_t single_at_[kMaxBoardWidth * kMaxBoardHeight]{};
+  // Per direction, the cells from which a 1x1 may step that way.
+  std::uint32_t single_steps_from_[4]{};
+  bool grid_steps_ = false;
   // Per cell: the key bits of the block places one step away from it.
   Key beside_[kMaxBoardWidth * kMaxBoardHeight]{};
   // The cells of each block place by its key bit, and of each target place by its index.
