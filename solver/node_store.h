@@ -3,7 +3,6 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,8 +14,9 @@ namespace trellan {
 // Nodes are numbered in the order they are added and never move or leave, so a parent is a
 // node index. The lookup is an open-addressed table of node indices, at most 3/4 full, each
 // slot with a few bits of the key's hash so that a probe seldom reads a key that is not the
-// one looked for. Held per node: the key, the parent, and 4/3 to 8/3 4-byte slots; growing
-// rebuilds the table from the keys, so the old table is gone before the new one is made.
+// one looked for. It grows by half, not twofold, so it holds 4/3 to 2 4-byte slots per node:
+// the slots are a third of what a node costs. Growing rebuilds the table from the keys, so the
+// old table is gone before the new one is made.
 template <typename Key>
 class NodeStore {
  public:
@@ -28,9 +28,8 @@ class NodeStore {
     if (4 * (keys_.size() + 1) > 3 * slots_.size()) Grow();
     const std::uint64_t hash = Hash(key);
     const std::uint32_t tag = static_cast<std::uint32_t>(hash) & kTagMask;
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = hash >> shift_;
-    for (; slots_[i] != kEmpty; i = (i + 1) & mask) {
+    std::size_t i = Home(hash);
+    for (; slots_[i] != kEmpty; i = Next(i)) {
       if ((slots_[i] & kTagMask) == tag && keys_[NodeAt(i)] == key) return kNone;
     }
     const auto node = static_cast<std::uint32_t>(keys_.size());
@@ -40,20 +39,8 @@ class NodeStore {
     return node;
   }
 
-  // The node of a stored key. REQUIRES: `key` stored.
-  std::uint32_t NodeOf(Key key) const {
-    const std::uint64_t hash = Hash(key);
-    const std::uint32_t tag = static_cast<std::uint32_t>(hash) & kTagMask;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash >> shift_;; i = (i + 1) & mask) {
-      if ((slots_[i] & kTagMask) == tag && keys_[NodeAt(i)] == key) return NodeAt(i);
-    }
-  }
-
   // Starts loading the slot where the probe run of `key` starts, for a later Add.
-  void Prefetch(Key key) const {
-    if (!slots_.empty()) __builtin_prefetch(slots_.data() + (Hash(key) >> shift_));
-  }
+  void Prefetch(Key key) const { __builtin_prefetch(slots_.data() + Home(Hash(key))); }
 
   Key KeyOf(std::uint32_t node) const { return keys_[node]; }
   std::uint32_t ParentOf(std::uint32_t node) const { return parents_[node]; }
@@ -71,6 +58,13 @@ class NodeStore {
   }
   std::uint32_t NodeAt(std::size_t slot) const { return (slots_[slot] >> kTagBits) - 1; }
 
+  // The slot where the probe run of a key with `hash` starts: the product's top bits scaled to
+  // the table, which need not be a power of two.
+  std::size_t Home(std::uint64_t hash) const {
+    return static_cast<std::size_t>((static_cast<unsigned __int128>(hash) * slots_.size()) >> 64);
+  }
+  std::size_t Next(std::size_t slot) const { return slot + 1 == slots_.size() ? 0 : slot + 1; }
+
   // Fibonacci hashing: the top bits of the product pick the slot, the low bits make the tag.
   static std::uint64_t Hash(Key key) {
     std::uint64_t h = static_cast<std::uint64_t>(key);
@@ -83,15 +77,13 @@ class NodeStore {
 
   [[gnu::noinline]] void Grow() {
     if (keys_.size() + 2 >= kMaxNodes) throw std::bad_alloc();
-    const std::size_t room = std::max<std::size_t>(64, 2 * slots_.size());
+    const std::size_t room = std::max<std::size_t>(64, slots_.size() + slots_.size() / 2);
     std::vector<std::uint32_t>().swap(slots_);
     slots_.assign(room, kEmpty);
-    shift_ = 64 - std::countr_zero(room);
-    const std::size_t mask = room - 1;
     for (std::uint32_t node = 0; node < keys_.size(); ++node) {
       const std::uint64_t hash = Hash(keys_[node]);
-      std::size_t i = hash >> shift_;
-      while (slots_[i] != kEmpty) i = (i + 1) & mask;
+      std::size_t i = Home(hash);
+      while (slots_[i] != kEmpty) i = Next(i);
       slots_[i] = Slot(node, static_cast<std::uint32_t>(hash) & kTagMask);
     }
   }
@@ -117,7 +109,6 @@ class NodeStore {
   Chunked<Key> keys_;
   Chunked<std::uint32_t> parents_;
   std::vector<std::uint32_t> slots_;
-  int shift_ = 64;
 };
 
 }  // namespace trellan
