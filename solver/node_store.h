@@ -22,6 +22,9 @@ class NodeStore {
  public:
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
 
+  // REQUIRES: every key added below bit `key_bits`.
+  explicit NodeStore(int key_bits) : keys_(key_bits) {}
+
   // Adds `key` with `parent` unless it is stored already. Returns its node index when added,
   // kNone when it was there. Throws std::bad_alloc beyond 2^27 nodes.
   std::uint32_t Add(Key key, std::uint32_t parent) {
@@ -106,7 +109,38 @@ class NodeStore {
     std::size_t size_ = 0;
   };
 
-  Chunked<Key> keys_;
+  // The keys by node. A 128-bit key is held as parts of 64, 32 and 32 bits, the last only when
+  // keys have more than 96 bits: the key is most of what a node costs, and layouts that need
+  // more than 64 bits seldom need more than 96.
+  class Keys {
+   public:
+    explicit Keys(int key_bits) : wide_(key_bits > 96) {}
+    Key operator[](std::size_t i) const {
+      if constexpr (sizeof(Key) == 8) {
+        return low_[i];
+      } else {
+        Key key = Key{low_[i]} | Key{middle_[i]} << 64;
+        if (wide_) key |= Key{top_[i]} << 96;
+        return key;
+      }
+    }
+    void push_back(Key key) {
+      low_.push_back(static_cast<std::uint64_t>(key));
+      if constexpr (sizeof(Key) > 8) {
+        middle_.push_back(static_cast<std::uint32_t>(key >> 64));
+        if (wide_) top_.push_back(static_cast<std::uint32_t>(key >> 96));
+      }
+    }
+    std::size_t size() const { return low_.size(); }
+
+   private:
+    Chunked<std::uint64_t> low_;
+    Chunked<std::uint32_t> middle_;
+    Chunked<std::uint32_t> top_;
+    bool wide_;
+  };
+
+  Keys keys_;
   Chunked<std::uint32_t> parents_;
   std::vector<std::uint32_t> slots_;
 };
