@@ -23,23 +23,19 @@ class NodeStore {
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
 
   // REQUIRES: every key added below bit `key_bits`.
-  explicit NodeStore(int key_bits) : keys_(key_bits) {}
+  explicit NodeStore(int key_bits) : keys_(key_bits), slots_(kFirstRoom, kEmpty) {}
 
   // Adds `key` with `parent` unless it is stored already. Returns its node index when added,
-  // kNone when it was there. Throws std::bad_alloc beyond 2^27 nodes.
-  std::uint32_t Add(Key key, std::uint32_t parent) {
-    if (4 * (keys_.size() + 1) > 3 * slots_.size()) Grow();
+  // kNone when it was there. Throws std::bad_alloc beyond 2^27 nodes. Most keys a search
+  // looks up are there already, so only that way is made inline.
+  [[gnu::always_inline]] std::uint32_t Add(Key key, std::uint32_t parent) {
     const std::uint64_t hash = Hash(key);
     const std::uint32_t tag = static_cast<std::uint32_t>(hash) & kTagMask;
     std::size_t i = Home(hash);
     for (; slots_[i] != kEmpty; i = Next(i)) {
       if ((slots_[i] & kTagMask) == tag && keys_[NodeAt(i)] == key) return kNone;
     }
-    const auto node = static_cast<std::uint32_t>(keys_.size());
-    slots_[i] = Slot(node, tag);
-    keys_.push_back(key);
-    parents_.push_back(parent);
-    return node;
+    return Insert(key, hash, parent, i);
   }
 
   // Starts loading the slot where the probe run of `key` starts, for a later Add.
@@ -55,6 +51,7 @@ class NodeStore {
   // Node indices are stored one more than themselves above the tag, so 0 is free as empty.
   static constexpr std::uint32_t kEmpty = 0;
   static constexpr std::size_t kMaxNodes = std::size_t{1} << (32 - kTagBits);
+  static constexpr std::size_t kFirstRoom = 64;
 
   static std::uint32_t Slot(std::uint32_t node, std::uint32_t tag) {
     return (node + 1) << kTagBits | tag;
@@ -78,16 +75,36 @@ class NodeStore {
     return h ^ (h >> 40);
   }
 
-  [[gnu::noinline]] void Grow() {
+  // Adds the node of `key`, which is not stored, at the empty slot `free` that ends its probe
+  // run, or in a table grown first.
+  [[gnu::noinline]] std::uint32_t Insert(Key key, std::uint64_t hash, std::uint32_t parent,
+                                         std::size_t free) {
+    if (4 * (keys_.size() + 1) > 3 * slots_.size()) {
+      Grow();
+      free = EmptySlot(hash);
+    }
+    const auto node = static_cast<std::uint32_t>(keys_.size());
+    slots_[free] = Slot(node, static_cast<std::uint32_t>(hash) & kTagMask);
+    keys_.push_back(key);
+    parents_.push_back(parent);
+    return node;
+  }
+
+  // The first empty slot of the probe run of a key with `hash`.
+  std::size_t EmptySlot(std::uint64_t hash) const {
+    std::size_t i = Home(hash);
+    while (slots_[i] != kEmpty) i = Next(i);
+    return i;
+  }
+
+  void Grow() {
     if (keys_.size() + 2 >= kMaxNodes) throw std::bad_alloc();
-    const std::size_t room = std::max<std::size_t>(64, slots_.size() + slots_.size() / 2);
+    const std::size_t room = slots_.size() + slots_.size() / 2;
     std::vector<std::uint32_t>().swap(slots_);
     slots_.assign(room, kEmpty);
     for (std::uint32_t node = 0; node < keys_.size(); ++node) {
       const std::uint64_t hash = Hash(keys_[node]);
-      std::size_t i = Home(hash);
-      while (slots_[i] != kEmpty) i = Next(i);
-      slots_[i] = Slot(node, static_cast<std::uint32_t>(hash) & kTagMask);
+      slots_[EmptySlot(hash)] = Slot(node, static_cast<std::uint32_t>(hash) & kTagMask);
     }
   }
 

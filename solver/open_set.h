@@ -10,9 +10,9 @@
 
 namespace trellan {
 
-// Per score, a max-heap of node indices ordered by their keys. Among equal scores the greatest
-// position comes first, and ascending keys are ascending LessThan order, so the top of the heap
-// of the highest score is the next node. Scores are small and never negative. Only 4-byte node
+// Per score, a 4-ary max-heap of node indices ordered by their keys. Among equal scores the
+// greatest position comes first, and ascending keys are ascending LessThan order, so the top of the
+// heap of the highest score is the next node. Scores are small and never negative. Only 4-byte node
 // indices are held, whatever the width of the keys: the keys are read from the node store.
 template <typename Key>
 class OpenSet {
@@ -42,32 +42,41 @@ class OpenSet {
     --size_;
     const std::size_t n = heap.size();
     if (n == 0) return first;
-    // The hole left at the top goes down to a leaf along the greater children, then the last
-    // node climbs back from there: it seldom climbs far, and the child is picked without a
-    // branch, which the heap's data could not predict.
+    // The hole left at the top goes down to a leaf along the greatest children, then the last
+    // node climbs back from there: it seldom climbs far. The child is picked without a branch,
+    // which the heap's data could not predict, and four children a node halve the levels, each
+    // a key read from the node store, that a pop goes through.
     std::size_t hole = 0;
     std::size_t child = 1;
-    for (; child + 1 < n; child = 2 * hole + 1) {
-      child += static_cast<std::size_t>(Before(heap[child], heap[child + 1]));
-      heap[hole] = heap[child];
-      hole = child;
+    for (; child + kArity <= n; child = kArity * hole + 1) {
+      // Keys are distinct, so the greater of the greater of each pair is the greatest.
+      const std::size_t left = child + Before(heap[child], heap[child + 1]);
+      const std::size_t right = child + 2 + Before(heap[child + 2], heap[child + 3]);
+      hole = left + (right - left) * Before(heap[left], heap[right]);
+      heap[(hole - 1) / kArity] = heap[hole];
     }
     if (child < n) {
-      heap[hole] = heap[child];
-      hole = child;
+      std::size_t greatest = child;
+      for (std::size_t c = child + 1; c < n; ++c) {
+        if (Before(heap[greatest], heap[c])) greatest = c;
+      }
+      heap[hole] = heap[greatest];
+      hole = greatest;
     }
     Climb(heap, hole, last);
     return first;
   }
 
  private:
+  static constexpr std::size_t kArity = 4;
+
   bool Before(std::uint32_t a, std::uint32_t b) const { return nodes_.KeyOf(a) < nodes_.KeyOf(b); }
 
   // Puts `node` at `hole` or above it, moving down the nodes before it.
   void Climb(std::vector<std::uint32_t>& heap, std::size_t hole, std::uint32_t node) const {
     const Key key = nodes_.KeyOf(node);
     while (hole > 0) {
-      const std::size_t parent = (hole - 1) / 2;
+      const std::size_t parent = (hole - 1) / kArity;
       if (!(nodes_.KeyOf(heap[parent]) < key)) break;
       heap[hole] = heap[parent];
       hole = parent;
