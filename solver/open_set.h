@@ -24,7 +24,11 @@ class OpenSet {
 
   void Push(std::uint32_t node, int score) {
     const auto s = static_cast<std::size_t>(score);
-    if (s >= buckets_.size()) buckets_.resize(s + 1);
+    if (s >= buckets_.size()) {
+      // Exactly as many buckets as scores met: in a small search they are a part to count.
+      buckets_.reserve(s + 1);
+      buckets_.resize(s + 1);
+    }
     std::vector<std::uint32_t>& heap = buckets_[s];
     heap.push_back(node);
     Climb(heap, heap.size() - 1, node);

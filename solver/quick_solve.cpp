@@ -40,6 +40,9 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
   while (!open.Empty()) {
     const std::uint32_t parent = open.Pop();
     const Key expanded = nodes.KeyOf(parent);
+    // Where the expanded node came from is stored, and is most often one of its successors: a
+    // lookup saved. The start is its own parent and never its own successor.
+    const Key back = nodes.KeyOf(nodes.ParentOf(parent));
 
     bool goal = false;
     Key goal_key{};
@@ -51,6 +54,7 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
         goal_key = successor;
         return false;
       }
+      if (successor == back) return true;
       const std::uint32_t node = nodes.Add(successor, parent);
       if (node == NodeStore<Key>::kNone) return true;
       const int score =
