@@ -23,7 +23,7 @@ class NodeStore {
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
 
   // REQUIRES: every key added below bit `key_bits`.
-  explicit NodeStore(int key_bits) : keys_(key_bits), slots_(kFirstRoom, kEmpty) {}
+  explicit NodeStore(int key_bits) : keys_(key_bits) { MakeSlots(kFirstRoom); }
 
   // Adds `key` with `parent` unless it is stored already. Returns its node index when added,
   // kNone when it was there. Throws std::bad_alloc beyond 2^27 nodes. Most keys a search
@@ -39,7 +39,7 @@ class NodeStore {
   }
 
   // Starts loading the slot where the probe run of `key` starts, for a later Add.
-  void Prefetch(Key key) const { __builtin_prefetch(slots_.data() + Home(Hash(key))); }
+  void Prefetch(Key key) const { __builtin_prefetch(slots_.get() + Home(Hash(key))); }
 
   Key KeyOf(std::uint32_t node) const { return keys_[node]; }
   std::uint32_t ParentOf(std::uint32_t node) const { return parents_[node]; }
@@ -61,9 +61,9 @@ class NodeStore {
   // The slot where the probe run of a key with `hash` starts: the product's top bits scaled to
   // the table, which need not be a power of two.
   std::size_t Home(std::uint64_t hash) const {
-    return static_cast<std::size_t>((static_cast<unsigned __int128>(hash) * slots_.size()) >> 64);
+    return static_cast<std::size_t>((static_cast<unsigned __int128>(hash) * room_) >> 64);
   }
-  std::size_t Next(std::size_t slot) const { return slot + 1 == slots_.size() ? 0 : slot + 1; }
+  std::size_t Next(std::size_t slot) const { return slot + 1 == room_ ? 0 : slot + 1; }
 
   // Fibonacci hashing: the top bits of the product pick the slot, the low bits make the tag.
   static std::uint64_t Hash(Key key) {
@@ -79,7 +79,7 @@ class NodeStore {
   // run, or in a table grown first.
   [[gnu::noinline]] std::uint32_t Insert(Key key, std::uint64_t hash, std::uint32_t parent,
                                          std::size_t free) {
-    if (4 * (keys_.size() + 1) > 3 * slots_.size()) {
+    if (4 * (keys_.size() + 1) > 3 * room_) {
       Grow();
       free = EmptySlot(hash);
     }
@@ -97,11 +97,16 @@ class NodeStore {
     return i;
   }
 
+  // Replaces the slots with `room` empty ones (zero, as made), the old ones gone first.
+  void MakeSlots(std::size_t room) {
+    slots_.reset();
+    slots_ = std::make_unique<std::uint32_t[]>(room);
+    room_ = room;
+  }
+
   void Grow() {
     if (keys_.size() + 2 >= kMaxNodes) throw std::bad_alloc();
-    const std::size_t room = slots_.size() + slots_.size() / 2;
-    std::vector<std::uint32_t>().swap(slots_);
-    slots_.assign(room, kEmpty);
+    MakeSlots(room_ + room_ / 2);
     for (std::uint32_t node = 0; node < keys_.size(); ++node) {
       const std::uint64_t hash = Hash(keys_[node]);
       slots_[EmptySlot(hash)] = Slot(node, static_cast<std::uint32_t>(hash) & kTagMask);
@@ -114,7 +119,8 @@ class NodeStore {
    public:
     T operator[](std::size_t i) const { return chunks_[i >> kShift][i & (kChunk - 1)]; }
     void push_back(T value) {
-      if ((size_ & (kChunk - 1)) == 0) chunks_.push_back(std::make_unique<T[]>(kChunk));
+      if ((size_ & (kChunk - 1)) == 0)
+        chunks_.push_back(std::make_unique_for_overwrite<T[]>(kChunk));
       chunks_.back()[size_++ & (kChunk - 1)] = value;
     }
     std::size_t size() const { return size_; }
@@ -159,7 +165,9 @@ class NodeStore {
 
   Keys keys_;
   Chunked<std::uint32_t> parents_;
-  std::vector<std::uint32_t> slots_;
+  // The lookup's slots, as many as room_.
+  std::unique_ptr<std::uint32_t[]> slots_;
+  std::size_t room_ = 0;
 };
 
 }  // namespace trellan
