@@ -26,17 +26,20 @@ int ScorePosition(const state& position) {
   return score;
 }
 
-MaskedScore::MaskedScore(const PlacementTable& table)
-    : height_(table.Targets().front().rectangle.Height()) {
+MaskedScore::MaskedScore(const PlacementTable& table) {
   const std::vector<Placement>& targets = table.Targets();
   for (const Placement& t : targets) {
     TargetPlace place;
     const int bottom = t.rectangle.bottom;
     place.base = ROW_WEIGHT * bottom - (bottom == BoardHeight ? ROW_WEIGHT : 0);
     for (int d = kUp; d <= kLeft; ++d) {
-      if (t.next[d] >= 0) {
-        place.front[place.steps++] = targets[static_cast<std::size_t>(t.next[d])].cells & ~t.cells;
+      if (t.next[d] < 0) continue;
+      std::uint32_t front = targets[static_cast<std::size_t>(t.next[d])].cells & ~t.cells;
+      for (std::uint8_t& cell : place.front[place.steps]) {
+        cell = static_cast<std::uint8_t>(std::countr_zero(front));
+        front &= front - 1;
       }
+      ++place.steps;
     }
     places_.push_back(place);
   }
@@ -47,15 +50,15 @@ int MaskedScore::Score(int target, std::uint32_t block_cells, std::uint32_t sing
   int score = place.base;
   for (int k = 0; k < place.steps; ++k) {
     // A target clear of every block: the blocks the stepped target would overlap cover
-    // exactly the cells it adds in front. A loop over those few cells, as popcount is no
-    // instruction of the baseline processor.
-    int covered = 0;
-    for (std::uint32_t cells = place.front[k]; cells != 0; cells &= cells - 1) {
-      const int cell = std::countr_zero(cells);
-      covered += static_cast<int>((block_cells >> cell) & 1);
-      score += SMALL_BLOCK_BONUS * static_cast<int>((single_cells >> cell) & 1);
-    }
-    score += EDGE_BONUS[height_ - covered];
+    // exactly the cells it adds in front, each counted by its own bit: the score is made for
+    // every new node, and without branches on the cells.
+    const int first = place.front[k][0];
+    const int second = place.front[k][1];
+    const auto covered =
+        static_cast<int>(((block_cells >> first) & 1) + ((block_cells >> second) & 1));
+    const auto singles =
+        static_cast<int>(((single_cells >> first) & 1) + ((single_cells >> second) & 1));
+    score += SMALL_BLOCK_BONUS * singles + EDGE_BONUS[2 - covered];
   }
   return score;
 }
