@@ -2,7 +2,6 @@
 // from key to node.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,9 +13,9 @@ namespace trellan {
 // Nodes are numbered in the order they are added and never move or leave, so a parent is a
 // node index. The lookup is an open-addressed table of node indices, at most 3/4 full, each
 // slot with a few bits of the key's hash so that a probe seldom reads a key that is not the
-// one looked for. It grows by half, not twofold, so it holds 4/3 to 2 4-byte slots per node:
-// the slots are a third of what a node costs. Growing rebuilds the table from the keys, so the
-// old table is gone before the new one is made.
+// one looked for. It grows by half, not twofold, so that it holds 4/3 to 2 4-byte slots per
+// node, not up to 8/3, beside the key and the parent. Growing rebuilds the table from the keys,
+// so the old table is gone before the new one is made.
 template <typename Key>
 class NodeStore {
  public:
