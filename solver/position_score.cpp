@@ -1,8 +1,6 @@
 // ScorePosition, and the same score from cell masks for the quick solver's search.
 #include "solver/position_score.h"
 
-#include <bit>
-
 namespace trellan {
 
 int ScorePosition(const state& position) {
@@ -33,32 +31,32 @@ MaskedScore::MaskedScore(const PlacementTable& table) {
     const int bottom = t.rectangle.bottom;
     place.base = ROW_WEIGHT * bottom - (bottom == BoardHeight ? ROW_WEIGHT : 0);
     for (int d = kUp; d <= kLeft; ++d) {
-      if (t.next[d] < 0) continue;
-      std::uint32_t front = targets[static_cast<std::size_t>(t.next[d])].cells & ~t.cells;
-      for (std::uint8_t& cell : place.front[place.steps]) {
-        cell = static_cast<std::uint8_t>(std::countr_zero(front));
-        front &= front - 1;
+      if (t.next[d] >= 0) {
+        place.front[place.steps++] = targets[static_cast<std::size_t>(t.next[d])].cells & ~t.cells;
       }
-      ++place.steps;
     }
     places_.push_back(place);
   }
 }
+
+namespace {
+
+// The number of cells of a set of at most two, without a loop or popcount, which the baseline
+// processor lacks.
+int CountOfTwo(std::uint32_t cells) {
+  return static_cast<int>(cells != 0) + static_cast<int>((cells & (cells - 1)) != 0);
+}
+
+}  // namespace
 
 int MaskedScore::Score(int target, std::uint32_t block_cells, std::uint32_t single_cells) const {
   const TargetPlace& place = places_[static_cast<std::size_t>(target)];
   int score = place.base;
   for (int k = 0; k < place.steps; ++k) {
     // A target clear of every block: the blocks the stepped target would overlap cover
-    // exactly the cells it adds in front, each counted by its own bit: the score is made for
-    // every new node, and without branches on the cells.
-    const int first = place.front[k][0];
-    const int second = place.front[k][1];
-    const auto covered =
-        static_cast<int>(((block_cells >> first) & 1) + ((block_cells >> second) & 1));
-    const auto singles =
-        static_cast<int>(((single_cells >> first) & 1) + ((single_cells >> second) & 1));
-    score += SMALL_BLOCK_BONUS * singles + EDGE_BONUS[2 - covered];
+    // exactly the cells it adds in front.
+    score += SMALL_BLOCK_BONUS * CountOfTwo(single_cells & place.front[k]) +
+             EDGE_BONUS[2 - CountOfTwo(block_cells & place.front[k])];
   }
   return score;
 }

@@ -34,7 +34,7 @@ class MaskedScore {
     int base = 0;
     // Per direction in which Step succeeds, the two cells the stepped 2x2 target adds in front.
     int steps = 0;
-    std::uint8_t front[4][2] = {};
+    std::uint32_t front[4] = {0, 0, 0, 0};
   };
   std::vector<TargetPlace> places_;
 };
