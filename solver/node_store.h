@@ -2,8 +2,6 @@
 // from key to node.
 #pragma once
 
-#include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,45 +13,32 @@ namespace trellan {
 // Nodes are numbered in the order they are added and never move or leave, so a parent is a
 // node index. The lookup is an open-addressed table of node indices, at most 3/4 full, each
 // slot with a few bits of the key's hash so that a probe seldom reads a key that is not the
-// one looked for. Held per node: the key, the parent, and 4/3 to 8/3 4-byte slots; growing
-// rebuilds the table from the keys, so the old table is gone before the new one is made.
+// one looked for. It grows by half, not twofold, so that it holds 4/3 to 2 4-byte slots per
+// node, not up to 8/3, beside the key and the parent. Growing rebuilds the table from the keys,
+// so the old table is gone before the new one is made.
 template <typename Key>
 class NodeStore {
  public:
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
 
+  // REQUIRES: every key added below bit `key_bits`.
+  explicit NodeStore(int key_bits) : keys_(key_bits) { MakeSlots(kFirstRoom); }
+
   // Adds `key` with `parent` unless it is stored already. Returns its node index when added,
-  // kNone when it was there. Throws std::bad_alloc beyond 2^27 nodes.
-  std::uint32_t Add(Key key, std::uint32_t parent) {
-    if (4 * (keys_.size() + 1) > 3 * slots_.size()) Grow();
+  // kNone when it was there. Throws std::bad_alloc beyond 2^27 nodes. Most keys a search
+  // looks up are there already, so only that way is made inline.
+  [[gnu::always_inline]] std::uint32_t Add(Key key, std::uint32_t parent) {
     const std::uint64_t hash = Hash(key);
     const std::uint32_t tag = static_cast<std::uint32_t>(hash) & kTagMask;
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = hash >> shift_;
-    for (; slots_[i] != kEmpty; i = (i + 1) & mask) {
+    std::size_t i = Home(hash);
+    for (; slots_[i] != kEmpty; i = Next(i)) {
       if ((slots_[i] & kTagMask) == tag && keys_[NodeAt(i)] == key) return kNone;
     }
-    const auto node = static_cast<std::uint32_t>(keys_.size());
-    slots_[i] = Slot(node, tag);
-    keys_.push_back(key);
-    parents_.push_back(parent);
-    return node;
-  }
-
-  // The node of a stored key. REQUIRES: `key` stored.
-  std::uint32_t NodeOf(Key key) const {
-    const std::uint64_t hash = Hash(key);
-    const std::uint32_t tag = static_cast<std::uint32_t>(hash) & kTagMask;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash >> shift_;; i = (i + 1) & mask) {
-      if ((slots_[i] & kTagMask) == tag && keys_[NodeAt(i)] == key) return NodeAt(i);
-    }
+    return Insert(key, hash, parent, i);
   }
 
   // Starts loading the slot where the probe run of `key` starts, for a later Add.
-  void Prefetch(Key key) const {
-    if (!slots_.empty()) __builtin_prefetch(slots_.data() + (Hash(key) >> shift_));
-  }
+  void Prefetch(Key key) const { __builtin_prefetch(slots_.get() + Home(Hash(key))); }
 
   Key KeyOf(std::uint32_t node) const { return keys_[node]; }
   std::uint32_t ParentOf(std::uint32_t node) const { return parents_[node]; }
@@ -65,11 +50,19 @@ class NodeStore {
   // Node indices are stored one more than themselves above the tag, so 0 is free as empty.
   static constexpr std::uint32_t kEmpty = 0;
   static constexpr std::size_t kMaxNodes = std::size_t{1} << (32 - kTagBits);
+  static constexpr std::size_t kFirstRoom = 64;
 
   static std::uint32_t Slot(std::uint32_t node, std::uint32_t tag) {
     return (node + 1) << kTagBits | tag;
   }
   std::uint32_t NodeAt(std::size_t slot) const { return (slots_[slot] >> kTagBits) - 1; }
+
+  // The slot where the probe run of a key with `hash` starts: the product's top bits scaled to
+  // the table, which need not be a power of two.
+  std::size_t Home(std::uint64_t hash) const {
+    return static_cast<std::size_t>((static_cast<unsigned __int128>(hash) * room_) >> 64);
+  }
+  std::size_t Next(std::size_t slot) const { return slot + 1 == room_ ? 0 : slot + 1; }
 
   // Fibonacci hashing: the top bits of the product pick the slot, the low bits make the tag.
   static std::uint64_t Hash(Key key) {
@@ -81,18 +74,41 @@ class NodeStore {
     return h ^ (h >> 40);
   }
 
-  [[gnu::noinline]] void Grow() {
+  // Adds the node of `key`, which is not stored, at the empty slot `free` that ends its probe
+  // run, or in a table grown first.
+  [[gnu::noinline]] std::uint32_t Insert(Key key, std::uint64_t hash, std::uint32_t parent,
+                                         std::size_t free) {
+    if (4 * (keys_.size() + 1) > 3 * room_) {
+      Grow();
+      free = EmptySlot(hash);
+    }
+    const auto node = static_cast<std::uint32_t>(keys_.size());
+    slots_[free] = Slot(node, static_cast<std::uint32_t>(hash) & kTagMask);
+    keys_.push_back(key);
+    parents_.push_back(parent);
+    return node;
+  }
+
+  // The first empty slot of the probe run of a key with `hash`.
+  std::size_t EmptySlot(std::uint64_t hash) const {
+    std::size_t i = Home(hash);
+    while (slots_[i] != kEmpty) i = Next(i);
+    return i;
+  }
+
+  // Replaces the slots with `room` empty ones (zero, as made), the old ones gone first.
+  void MakeSlots(std::size_t room) {
+    slots_.reset();
+    slots_ = std::make_unique<std::uint32_t[]>(room);
+    room_ = room;
+  }
+
+  void Grow() {
     if (keys_.size() + 2 >= kMaxNodes) throw std::bad_alloc();
-    const std::size_t room = std::max<std::size_t>(64, 2 * slots_.size());
-    std::vector<std::uint32_t>().swap(slots_);
-    slots_.assign(room, kEmpty);
-    shift_ = 64 - std::countr_zero(room);
-    const std::size_t mask = room - 1;
+    MakeSlots(room_ + room_ / 2);
     for (std::uint32_t node = 0; node < keys_.size(); ++node) {
       const std::uint64_t hash = Hash(keys_[node]);
-      std::size_t i = hash >> shift_;
-      while (slots_[i] != kEmpty) i = (i + 1) & mask;
-      slots_[i] = Slot(node, static_cast<std::uint32_t>(hash) & kTagMask);
+      slots_[EmptySlot(hash)] = Slot(node, static_cast<std::uint32_t>(hash) & kTagMask);
     }
   }
 
@@ -102,7 +118,8 @@ class NodeStore {
    public:
     T operator[](std::size_t i) const { return chunks_[i >> kShift][i & (kChunk - 1)]; }
     void push_back(T value) {
-      if ((size_ & (kChunk - 1)) == 0) chunks_.push_back(std::make_unique<T[]>(kChunk));
+      if ((size_ & (kChunk - 1)) == 0)
+        chunks_.push_back(std::make_unique_for_overwrite<T[]>(kChunk));
       chunks_.back()[size_++ & (kChunk - 1)] = value;
     }
     std::size_t size() const { return size_; }
@@ -114,10 +131,42 @@ class NodeStore {
     std::size_t size_ = 0;
   };
 
-  Chunked<Key> keys_;
+  // The keys by node. A 128-bit key is held as parts of 64, 32 and 32 bits, the last only when
+  // keys have more than 96 bits: the key is most of what a node costs, and layouts that need
+  // more than 64 bits seldom need more than 96.
+  class Keys {
+   public:
+    explicit Keys(int key_bits) : wide_(key_bits > 96) {}
+    Key operator[](std::size_t i) const {
+      if constexpr (sizeof(Key) == 8) {
+        return low_[i];
+      } else {
+        Key key = Key{low_[i]} | Key{middle_[i]} << 64;
+        if (wide_) key |= Key{top_[i]} << 96;
+        return key;
+      }
+    }
+    void push_back(Key key) {
+      low_.push_back(static_cast<std::uint64_t>(key));
+      if constexpr (sizeof(Key) > 8) {
+        middle_.push_back(static_cast<std::uint32_t>(key >> 64));
+        if (wide_) top_.push_back(static_cast<std::uint32_t>(key >> 96));
+      }
+    }
+    std::size_t size() const { return low_.size(); }
+
+   private:
+    Chunked<std::uint64_t> low_;
+    Chunked<std::uint32_t> middle_;
+    Chunked<std::uint32_t> top_;
+    bool wide_;
+  };
+
+  Keys keys_;
   Chunked<std::uint32_t> parents_;
-  std::vector<std::uint32_t> slots_;
-  int shift_ = 64;
+  // The lookup's slots, as many as room_.
+  std::unique_ptr<std::uint32_t[]> slots_;
+  std::size_t room_ = 0;
 };
 
 }  // namespace trellan

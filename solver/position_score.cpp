@@ -1,8 +1,6 @@
 // ScorePosition, and the same score from cell masks for the quick solver's search.
 #include "solver/position_score.h"
 
-#include <bit>
-
 namespace trellan {
 
 int ScorePosition(const state& position) {
@@ -26,8 +24,7 @@ int ScorePosition(const state& position) {
   return score;
 }
 
-MaskedScore::MaskedScore(const PlacementTable& table)
-    : height_(table.Targets().front().rectangle.Height()) {
+MaskedScore::MaskedScore(const PlacementTable& table) {
   const std::vector<Placement>& targets = table.Targets();
   for (const Placement& t : targets) {
     TargetPlace place;
@@ -42,20 +39,24 @@ MaskedScore::MaskedScore(const PlacementTable& table)
   }
 }
 
+namespace {
+
+// The number of cells of a set of at most two, without a loop or popcount, which the baseline
+// processor lacks.
+int CountOfTwo(std::uint32_t cells) {
+  return static_cast<int>(cells != 0) + static_cast<int>((cells & (cells - 1)) != 0);
+}
+
+}  // namespace
+
 int MaskedScore::Score(int target, std::uint32_t block_cells, std::uint32_t single_cells) const {
   const TargetPlace& place = places_[static_cast<std::size_t>(target)];
   int score = place.base;
   for (int k = 0; k < place.steps; ++k) {
     // A target clear of every block: the blocks the stepped target would overlap cover
-    // exactly the cells it adds in front. A loop over those few cells, as popcount is no
-    // instruction of the baseline processor.
-    int covered = 0;
-    for (std::uint32_t cells = place.front[k]; cells != 0; cells &= cells - 1) {
-      const int cell = std::countr_zero(cells);
-      covered += static_cast<int>((block_cells >> cell) & 1);
-      score += SMALL_BLOCK_BONUS * static_cast<int>((single_cells >> cell) & 1);
-    }
-    score += EDGE_BONUS[height_ - covered];
+    // exactly the cells it adds in front.
+    score += SMALL_BLOCK_BONUS * CountOfTwo(single_cells & place.front[k]) +
+             EDGE_BONUS[2 - CountOfTwo(block_cells & place.front[k])];
   }
   return score;
 }

@@ -32,12 +32,11 @@ class MaskedScore {
   struct TargetPlace {
     // The row part of the score.
     int base = 0;
-    // Per direction in which Step succeeds, the cells the stepped target adds in front.
+    // Per direction in which Step succeeds, the two cells the stepped 2x2 target adds in front.
     int steps = 0;
     std::uint32_t front[4] = {0, 0, 0, 0};
   };
   std::vector<TargetPlace> places_;
-  int height_;
 };
 
 }  // namespace trellan

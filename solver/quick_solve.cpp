@@ -1,6 +1,7 @@
 // QuickSolve: best-first search over position keys.
 #include "solver/quick_solve.h"
 
+#include <bit>
 #include <cstdint>
 
 #include "solver/node_store.h"
@@ -21,16 +22,14 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
   const PositionCode<Key> code(table, false);
   const MaskedScore scores(table);
   const bool continuous = ContinuousMove != 0;
-  NodeStore<Key> nodes;
-  OpenSet<Key> open;
+  NodeStore<Key> nodes(code.BlockBits() + std::bit_width(table.Targets().size() - 1));
+  OpenSet<Key> open(nodes);
   auto finish = [&](bool solved) {
     stats.stored = static_cast<std::int64_t>(nodes.Size());
     return solved;
   };
 
-  const Key root = code.Encode(start);
-  nodes.Add(root, 0);
-  open.Push(root, ScorePosition(start));
+  open.Push(nodes.Add(code.Encode(start), 0), ScorePosition(start));
 
   struct Made {
     Key key;
@@ -39,8 +38,11 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
   };
   Made made[kMostSuccessors];
   while (!open.Empty()) {
-    const Key expanded = open.Pop();
-    const std::uint32_t parent = nodes.NodeOf(expanded);
+    const std::uint32_t parent = open.Pop();
+    const Key expanded = nodes.KeyOf(parent);
+    // Where the expanded node came from is stored, and is most often one of its successors: a
+    // lookup saved. The start is its own parent and never its own successor.
+    const Key back = nodes.KeyOf(nodes.ParentOf(parent));
 
     bool goal = false;
     Key goal_key{};
@@ -52,11 +54,13 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
         goal_key = successor;
         return false;
       }
-      if (nodes.Add(successor, parent) == NodeStore<Key>::kNone) return true;
+      if (successor == back) return true;
+      const std::uint32_t node = nodes.Add(successor, parent);
+      if (node == NodeStore<Key>::kNone) return true;
       const int score =
           scores.Score(target, PlacementTable::kGrid & ~(free | code.TargetCells(target)),
                        code.SingleCells(successor));
-      open.Push(successor, score);
+      open.Push(node, score);
       ++stats.count;
       return !(ProgressReporter::Due(stats.count) &&
                reporter.Report(QuickMessage(stats.count), stats.count));
