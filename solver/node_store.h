@@ -37,6 +37,16 @@ class NodeStore {
     return Insert(key, hash, parent, i);
   }
 
+  // The node of `key`, or kNone when it is not stored.
+  std::uint32_t Find(Key key) const {
+    const std::uint64_t hash = Hash(key);
+    const std::uint32_t tag = static_cast<std::uint32_t>(hash) & kTagMask;
+    for (std::size_t i = Home(hash); slots_[i] != kEmpty; i = Next(i)) {
+      if ((slots_[i] & kTagMask) == tag && keys_[NodeAt(i)] == key) return NodeAt(i);
+    }
+    return kNone;
+  }
+
   // Starts loading the slot where the probe run of `key` starts, for a later Add.
   void Prefetch(Key key) const { __builtin_prefetch(slots_.get() + Home(Hash(key))); }
 

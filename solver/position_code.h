@@ -205,8 +205,10 @@ class PositionCode {
   // Calls visit(successor, its target place, its free cells) for every position one move away
   // from `key`, whose free cells are `free_cells`, in exactly the order of
   // state::GetSuccessors: the target's moves, then each block's in slot order. Stops,
-  // returning false, as soon as visit returns false.
-  template <typename Visit>
+  // returning false, as soon as visit returns false. With kSinglesByCell the places a 1x1
+  // block reaches come in cell order instead (SingleMoves), for a caller that needs the order
+  // of the target's moves only: cheaper where many cells are free.
+  template <bool kSinglesByCell = false, typename Visit>
   bool ForEachSuccessor(Key key, std::uint32_t free_cells, bool continuous, Visit&& visit) const {
     const Moves moves = Resolve(free_cells, continuous);
     const int target = TargetOf(key);
@@ -219,9 +221,16 @@ class PositionCode {
     return ForEachSetBit(MovableBlocks(key, moves), [&](int bit) {
       const Key left = key ^ (Key{1} << bit);
       const std::uint32_t cells = BlockCells(bit) ^ free_cells;
-      return ForEachBlockMove(moves, bit, [&](int to) {
+      auto to_place = [&](int to) {
         return visit(left ^ (Key{1} << to), target, cells ^ BlockCells(to));
-      });
+      };
+      if (kSinglesByCell && (single_bits_ >> bit & 1) != 0) {
+        for (std::uint32_t r = SingleMoves(bit, free_cells, continuous); r != 0; r &= r - 1) {
+          if (!to_place(single_at_[std::countr_zero(r)])) return false;
+        }
+        return true;
+      }
+      return ForEachBlockMove(moves, bit, to_place);
     });
   }
 

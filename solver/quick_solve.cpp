@@ -39,6 +39,9 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
   Made made[kMostSuccessors];
   while (!open.Empty()) {
     const std::uint32_t parent = open.Pop();
+    const std::int64_t examined_before = stats.examined;
+    const int count_before = stats.count;
+    const std::size_t nodes_before = nodes.Size();
     const Key expanded = nodes.KeyOf(parent);
     // Where the expanded node came from is stored, and is most often one of its successors: a
     // lookup saved. The start is its own parent and never its own successor.
@@ -66,18 +69,40 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
                reporter.Report(QuickMessage(stats.count), stats.count));
     };
     // The successors are made first, so that the lookups of all of them are under way before
-    // the first is taken.
+    // the first is taken. Which of them are new does not depend on their order, nor where they
+    // lead, so a 1x1 block's places may come in cell order, which is cheaper; but a start at
+    // the goal ends at its first successor, so it takes them in the generator's order.
     std::size_t n = 0;
-    code.ForEachSuccessor(expanded, code.FreeCells(expanded), continuous,
-                          [&](Key successor, int target, std::uint32_t free) {
-                            nodes.Prefetch(successor);
-                            made[n++] = {successor, target, free};
-                            return true;
-                          });
+    auto make = [&](Key successor, int target, std::uint32_t free) {
+      nodes.Prefetch(successor);
+      made[n++] = {successor, target, free};
+      return true;
+    };
+    const std::uint32_t free_cells = code.FreeCells(expanded);
+    if (table.GoalAt(code.TargetOf(expanded))) {
+      code.ForEachSuccessor(expanded, free_cells, continuous, make);
+    } else {
+      code.template ForEachSuccessor<true>(expanded, free_cells, continuous, make);
+    }
     std::size_t k = 0;
     while (k < n && visit(made[k].key, made[k].target, made[k].free)) ++k;
     if (k == n) continue;
-    if (!goal) return finish(false);
+    if (!goal) {
+      // Cancelled at a report: the count of successors examined is the generator's, up to the
+      // successor that made as many new nodes; new are those not stored before this expansion.
+      const int added = stats.count - count_before;
+      int seen = 0;
+      stats.examined = examined_before;
+      code.ForEachSuccessor(expanded, free_cells, continuous,
+                            [&](Key successor, int, std::uint32_t) {
+                              ++stats.examined;
+                              if (successor == back) return true;
+                              const std::uint32_t node = nodes.Find(successor);
+                              if (node == NodeStore<Key>::kNone || node >= nodes_before) ++seen;
+                              return seen < added;
+                            });
+      return finish(false);
+    }
     path.Append(code.Decode(goal_key));
     for (std::uint32_t p = parent;; p = nodes.ParentOf(p)) {
       path.InsertFront(code.Decode(nodes.KeyOf(p)));

@@ -167,6 +167,19 @@ const Layout kLayouts[] = {
            "k..l",
        });
      }},
+    // Eight 1x1 blocks and eight free cells: the quick solver reports, and is cancelled, amid
+    // slides of 1x1 blocks.
+    {"SinglesWithRoomEverywhere",
+     [] {
+       return BoardFromPicture({
+           "TTab",
+           "TTcd",
+           "e...",
+           "f...",
+           "g..h",
+       });
+     },
+     true, false},
     // Every reachable position is searched.
     {"GoalOutOfReach",
      [] {
@@ -239,6 +252,7 @@ TEST_P(CrossCheck, CancelStopsWhereThePlainOnesStop) {
       const Outcome p = Solve(pair.plain, start, report);
       EXPECT_EQ(f.solved, p.solved);
       EXPECT_EQ(f.stats.count, p.stats.count);
+      EXPECT_EQ(f.stats.examined, p.stats.examined);
       EXPECT_EQ(f.calls, p.calls);
       EXPECT_EQ(f.path.size(), p.path.size());
     }
