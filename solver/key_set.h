@@ -9,8 +9,9 @@
 
 namespace trellan {
 
-// A set of keys: open addressing with linear probing, at most 5/8 full: probes seldom go
-// past the first few slots, and a set just grown is at least 5/16 full.
+// A set of keys: open addressing with linear probing, at most half full, or 5/8 when dense:
+// probes seldom go past the first few slots. A dense set just grown holds its keys in fewer
+// bytes, and its probes end past the first slot more often.
 template <typename Key>
 class KeySet {
  public:
@@ -30,6 +31,9 @@ class KeySet {
     --size_;
   }
   // How many more insertions fit without growing.
+  KeySet() = default;
+  explicit KeySet(bool dense) : dense_(dense) {}
+
   std::size_t Room() const { return MostKeys(slots_.size()) - size_; }
   bool HasRoom(std::size_t more) const { return size_ + more <= MostKeys(slots_.size()); }
   // Makes room for `more` insertions.
@@ -99,7 +103,7 @@ class KeySet {
  private:
   static constexpr Key kEmpty = ~Key{0};
 
-  static std::size_t MostKeys(std::size_t slots) { return slots / 8 * 5; }
+  std::size_t MostKeys(std::size_t slots) const { return dense_ ? slots / 8 * 5 : slots / 2; }
 
   // The slot holding `key`, or else the empty slot that ends its probe run.
   std::size_t Find(Key key) const { return FindIn(slots_.data(), slots_.size() - 1, shift_, key); }
@@ -126,6 +130,7 @@ class KeySet {
   }
 
   std::vector<Key> slots_;
+  bool dense_ = true;
   std::size_t size_ = 0;
   int shift_ = 64;
 };

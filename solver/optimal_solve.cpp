@@ -106,6 +106,7 @@ class LayeredSearch {
     room_ = std::max<std::size_t>(
         1, static_cast<std::size_t>(MostSuccessors(table_, start, std::popcount(free))));
     layers_.push_back({{root, free | kNothingKnown << kMovedShift}});
+    recent_ = KeySet<Key>(!keeps_old_);
     recent_.Reserve(room_);
     recent_.Insert(root);
     const bool solved = Search(path);
@@ -394,7 +395,9 @@ class LayeredSearch {
     for (int j = first; j < i; ++j) size += layers_[static_cast<std::size_t>(j)].size();
     keeps_old_ = reversible_ && sizeof(Key) == 8 && 8 * (4 * size + room) <= 5 * kPrefetchSlots &&
                  2 * size <= held_;
-    recent_ = KeySet<Key>();
+    // A set that keeps old keys is small beside what the search holds: it is kept sparse,
+    // for short probes.
+    recent_ = KeySet<Key>(!keeps_old_);
     recent_.Reserve(size + (keeps_old_ ? 3 * size : 0) + room);
     for (int j = first; j < i; ++j) {
       for (const Entry<Key>& e : layers_[static_cast<std::size_t>(j)]) recent_.Insert(e.key);
