@@ -30,10 +30,10 @@ class KeySet {
     slots_[gap] = kEmpty;
     --size_;
   }
-  // How many more insertions fit without growing.
   KeySet() = default;
   explicit KeySet(bool dense) : dense_(dense) {}
 
+  // How many more insertions fit without growing, and whether `more` do.
   std::size_t Room() const { return MostKeys(slots_.size()) - size_; }
   bool HasRoom(std::size_t more) const { return size_ + more <= MostKeys(slots_.size()); }
   // Makes room for `more` insertions.

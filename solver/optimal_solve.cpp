@@ -124,7 +124,7 @@ class LayeredSearch {
   bool Search(SolutionPath& path) {
     for (int i = 1; i < LAYER_LIMIT; ++i) {
       // Layers i - 2 and i - 1 stay in the key set, with what layer i stores.
-      if (i >= 3 && !KeepsOldKeys()) {
+      if (i >= 3 && !keeps_old_) {
         EraseLayer(layers_[static_cast<std::size_t>(i - 3)]);
         // Layers that grow smaller leave the key set mostly empty: it is made again to fit.
         if (recent_.Size() < recent_.SlotCount() / 8) RebuildRecent(i, room_);
@@ -182,13 +182,6 @@ class LayeredSearch {
     }
     return best;
   }
-
-  // Where every move can be undone, the successors of layer i - 1 lie in layers i - 2 to i, so
-  // older keys in the key set change nothing: a small set keeps them until it is full, and is
-  // then made again from layers i - 2 and i - 1 with room for three times as many, which costs
-  // less than taking out each layer. A set past the nearer caches, large beside what the
-  // search holds, or of 16-byte keys, holds those layers only.
-  bool KeepsOldKeys() const { return keeps_old_; }
 
   // Takes the keys of `layer` out of the key set, each lookup started a few keys early once the
   // key set outgrows the caches.
@@ -351,27 +344,14 @@ class LayeredSearch {
         }
         continue;
       }
-      const Key singles = code_.SingleBits();
       ForEachSetBit(code_.MovableBlocks(key, moves), [&](int bit) {
-        const Key left = key ^ (Key{1} << bit);
-        const std::uint32_t cells = code_.BlockCells(bit) ^ free;
-        if ((singles >> bit & 1) != 0) {
-          const std::uint32_t reach = code_.SingleMoves(bit, free, continuous_);
-          if (static_cast<std::uint32_t>(bit) == moved) {
-            examined += std::popcount(reach);
-            return;
-          }
-          for (std::uint32_t r = reach; r != 0; r &= r - 1) {
-            const int to = code_.SingleAt(std::countr_zero(r));
-            make(n, left ^ (Key{1} << to), cells ^ arrival_[static_cast<std::size_t>(to)]);
-          }
-          return;
-        }
         if (static_cast<std::uint32_t>(bit) == moved) {
           examined += code_.BlockMoveCount(moves, bit);
           return;
         }
-        code_.ForEachBlockMove(moves, bit, [&](int to) {
+        const Key left = key ^ (Key{1} << bit);
+        const std::uint32_t cells = code_.BlockCells(bit) ^ free;
+        code_.template ForEachBlockMove<true>(moves, bit, [&](int to) {
           make(n, left ^ (Key{1} << to), cells ^ arrival_[static_cast<std::size_t>(to)]);
           return true;
         });
@@ -494,6 +474,11 @@ class LayeredSearch {
   std::size_t held_ = 1;
   int count_ = 0;
   KeySet<Key> recent_;
+  // Where every move can be undone, the successors of layer i - 1 lie in layers i - 2 to i, so
+  // older keys in the key set change nothing: a small set keeps them until it is full, and is
+  // then made again from layers i - 2 and i - 1 with room for three times as many, which costs
+  // less than taking out each layer. A set past the nearer caches, large beside what the
+  // search holds, or of 16-byte keys, holds those layers only.
   bool keeps_old_ = reversible_ && sizeof(Key) == 8;
   Key goal_{};
   std::uint32_t goal_entry_ = 0;

@@ -43,9 +43,11 @@ class PositionCode {
  public:
   // The top bit of a key is never used, so ~Key{0} is free as a marker (see KeySet).
   static bool Fits(const PlacementTable& table) {
-    const auto block_bits = static_cast<int>(table.Blocks().size());
-    const int target_bits = std::bit_width(table.Targets().size() - 1);
-    return block_bits + target_bits < static_cast<int>(sizeof(Key) * 8);
+    return KeyBits(table) < static_cast<int>(sizeof(Key) * 8);
+  }
+  // The bits a key of `table` uses: one per block place, and the target place's index.
+  static int KeyBits(const PlacementTable& table) {
+    return static_cast<int>(table.Blocks().size()) + std::bit_width(table.Targets().size() - 1);
   }
 
   // With `share_moves`, positions with the same two free cells share one list of every piece's
@@ -133,7 +135,8 @@ class PositionCode {
     // With a list: the key bits of the block places that have a move.
     Key block_places;
   };
-  Moves Resolve(std::uint32_t free_cells, bool continuous) const {
+  // Inlined: the searches call it for every position they expand.
+  [[gnu::always_inline]] Moves Resolve(std::uint32_t free_cells, bool continuous) const {
     // The lists hold the moves of one move form.
     if (memo_.continuous != continuous) memo_ = Memo(continuous, share_moves_);
     if (!memo_.enabled || !Memo::AtMostTwo(free_cells)) {
@@ -170,33 +173,27 @@ class PositionCode {
     return n;
   }
   // As ForEachTargetMove for the block on key bit `bit`, calling emit with the key bit of each
-  // place it reaches.
-  template <typename Emit>
+  // place it reaches. With kSinglesByCell and no list, the places of a 1x1 come in cell order
+  // instead (SingleMoves), for a caller to whom their order does not matter.
+  template <bool kSinglesByCell = false, typename Emit>
   bool ForEachBlockMove(const Moves& moves, int bit, Emit&& emit) const {
     const int rank = block_bits_ - 1 - bit;
     if (moves.starts != nullptr) return Listed(moves, rank, emit);
+    if (kSinglesByCell && (single_bits_ >> bit & 1) != 0) {
+      for (std::uint32_t r = SingleMoves(bit, moves); r != 0; r &= r - 1) {
+        if (!emit(static_cast<int>(single_at_[std::countr_zero(r)]))) return false;
+      }
+      return true;
+    }
     return Slides(table_.Blocks(), rank, moves.free_cells, moves.continuous,
                   [&](int to) { return emit(block_bits_ - 1 - to); });
   }
 
-  // The key bits of the places of 1x1 blocks.
-  Key SingleBits() const { return single_bits_; }
-  // The cells the 1x1 on key bit `bit` reaches with `free_cells` free: with `continuous`, the
-  // free cells it slides to, else those a step away; found a step in every direction at once.
-  // In cell order, not the order of ForEachBlockMove: where a block goes is hard to foresee,
-  // and so are the branches of a search place by place.
-  std::uint32_t SingleMoves(int bit, std::uint32_t free_cells, bool continuous) const {
-    // On a board as large as the grid the steps are the grid's own, which cost no loads.
-    if (grid_steps_) return Reach(BlockCells(bit), free_cells, continuous, kGridSteps);
-    return Reach(BlockCells(bit), free_cells, continuous, single_steps_from_);
-  }
-  // The key bit of the 1x1 place on `cell`, which the table has.
-  int SingleAt(int cell) const { return single_at_[cell]; }
-
-  // How many places the block on key bit `bit` reaches.
-  int BlockMoveCount(const Moves& moves, int bit) const {
+  // How many places the block on key bit `bit` reaches. Inlined, as Resolve.
+  [[gnu::always_inline]] int BlockMoveCount(const Moves& moves, int bit) const {
     const int rank = block_bits_ - 1 - bit;
     if (moves.starts != nullptr) return moves.starts[rank + 1] - moves.starts[rank];
+    if ((single_bits_ >> bit & 1) != 0) return std::popcount(SingleMoves(bit, moves));
     int n = 0;
     ForEachBlockMove(moves, bit, [&](int) { return ++n; });
     return n;
@@ -205,9 +202,9 @@ class PositionCode {
   // Calls visit(successor, its target place, its free cells) for every position one move away
   // from `key`, whose free cells are `free_cells`, in exactly the order of
   // state::GetSuccessors: the target's moves, then each block's in slot order. Stops,
-  // returning false, as soon as visit returns false. With kSinglesByCell the places a 1x1
-  // block reaches come in cell order instead (SingleMoves), for a caller that needs the order
-  // of the target's moves only: cheaper where many cells are free.
+  // returning false, as soon as visit returns false. With kSinglesByCell as ForEachBlockMove,
+  // for a caller that needs the order of the target's moves only: cheaper where many cells are
+  // free.
   template <bool kSinglesByCell = false, typename Visit>
   bool ForEachSuccessor(Key key, std::uint32_t free_cells, bool continuous, Visit&& visit) const {
     const Moves moves = Resolve(free_cells, continuous);
@@ -221,20 +218,23 @@ class PositionCode {
     return ForEachSetBit(MovableBlocks(key, moves), [&](int bit) {
       const Key left = key ^ (Key{1} << bit);
       const std::uint32_t cells = BlockCells(bit) ^ free_cells;
-      auto to_place = [&](int to) {
+      return ForEachBlockMove<kSinglesByCell>(moves, bit, [&](int to) {
         return visit(left ^ (Key{1} << to), target, cells ^ BlockCells(to));
-      };
-      if (kSinglesByCell && (single_bits_ >> bit & 1) != 0) {
-        for (std::uint32_t r = SingleMoves(bit, free_cells, continuous); r != 0; r &= r - 1) {
-          if (!to_place(single_at_[std::countr_zero(r)])) return false;
-        }
-        return true;
-      }
-      return ForEachBlockMove(moves, bit, to_place);
+      });
     });
   }
 
  private:
+  // The cells the 1x1 on key bit `bit` reaches with the free cells of `moves`: with continuous
+  // moves, the free cells it slides to, else those a step away; found a step in every
+  // direction at once. Where a block goes is hard to foresee, and so are the branches of a
+  // search place by place.
+  std::uint32_t SingleMoves(int bit, const Moves& moves) const {
+    // On a board as large as the grid the steps are the grid's own, which cost no loads.
+    if (grid_steps_) return Reach(BlockCells(bit), moves.free_cells, moves.continuous, kGridSteps);
+    return Reach(BlockCells(bit), moves.free_cells, moves.continuous, single_steps_from_);
+  }
+
   // Per direction, the cells from which a 1x1 may step that way within the grid.
   static constexpr std::uint32_t kGridSteps[4] = {
       PlacementTable::kGrid & ~((1u << kMaxBoardWidth) - 1), PlacementTable::kGrid & ~0x88888u,

@@ -1,7 +1,6 @@
 // QuickSolve: best-first search over position keys.
 #include "solver/quick_solve.h"
 
-#include <bit>
 #include <cstdint>
 
 #include "solver/node_store.h"
@@ -22,7 +21,7 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
   const PositionCode<Key> code(table, false);
   const MaskedScore scores(table);
   const bool continuous = ContinuousMove != 0;
-  NodeStore<Key> nodes(code.BlockBits() + std::bit_width(table.Targets().size() - 1));
+  NodeStore<Key> nodes(PositionCode<Key>::KeyBits(table));
   OpenSet<Key> open(nodes);
   auto finish = [&](bool solved) {
     stats.stored = static_cast<std::int64_t>(nodes.Size());
