@@ -11,8 +11,10 @@ namespace trellan {
 
 // A set of keys: open addressing with linear probing, at most half full, or 5/8 when dense:
 // probes seldom go past the first few slots. A dense set just grown holds its keys in fewer
-// bytes, and its probes end past the first slot more often.
-template <typename Key>
+// bytes, and its probes end past the first slot more often. Slots hold keys as Slot, a type
+// that converts to and from Key and holds every key of a search (PackedKey96 for 128-bit keys
+// below 2^96).
+template <typename Key, typename Slot = Key>
 class KeySet {
  public:
   // Removes `key`, which must be in the set. Backward-shift deletion: later keys of the probe
@@ -20,7 +22,7 @@ class KeySet {
   void Erase(Key key) {
     const std::size_t mask = slots_.size() - 1;
     std::size_t gap = Find(key);
-    for (std::size_t i = (gap + 1) & mask; slots_[i] != kEmpty; i = (i + 1) & mask) {
+    for (std::size_t i = (gap + 1) & mask; Key{slots_[i]} != kEmpty; i = (i + 1) & mask) {
       // A key may fill the gap unless its home lies cyclically in (gap, i].
       const std::size_t home = HomeOf(slots_[i]);
       if (((i - home) & mask) < ((i - gap) & mask)) continue;
@@ -59,7 +61,7 @@ class KeySet {
       h ^= static_cast<std::uint64_t>(key >> 64) * 0xC2B2AE3D27D4EB4Full;
     return h * 0x9E3779B97F4A7C15ull;
   }
-  bool Contains(Key key) const { return !slots_.empty() && slots_[Find(key)] == key; }
+  bool Contains(Key key) const { return !slots_.empty() && Key{slots_[Find(key)]} == key; }
   // Adds `key`; returns false when it was already there. REQUIRES: room reserved.
   bool Insert(Key key) {
     Inserter inserter = Inserting();
@@ -78,7 +80,7 @@ class KeySet {
     // As KeySet::Insert.
     bool Insert(Key key) {
       const std::size_t i = FindIn(slots_, mask_, shift_, key);
-      const bool added = slots_[i] == kEmpty;
+      const bool added = Key{slots_[i]} == kEmpty;
       // Stored over itself when present: found or not, the caller's work takes no branch.
       slots_[i] = key;
       added_ += added;
@@ -87,8 +89,9 @@ class KeySet {
 
    private:
     friend class KeySet;
-    Inserter(Key* slots, std::size_t mask, int shift) : slots_(slots), mask_(mask), shift_(shift) {}
-    Key* slots_;
+    Inserter(Slot* slots, std::size_t mask, int shift)
+        : slots_(slots), mask_(mask), shift_(shift) {}
+    Slot* slots_;
     std::size_t mask_;
     int shift_;
     std::size_t added_ = 0;
@@ -101,13 +104,14 @@ class KeySet {
   }
 
  private:
-  static constexpr Key kEmpty = ~Key{0};
+  // No key of a search has every bit a slot holds set.
+  static constexpr Key kEmpty = Key{Slot(~Key{0})};
 
   std::size_t MostKeys(std::size_t slots) const { return dense_ ? slots / 8 * 5 : slots / 2; }
 
   // The slot holding `key`, or else the empty slot that ends its probe run.
   std::size_t Find(Key key) const { return FindIn(slots_.data(), slots_.size() - 1, shift_, key); }
-  static std::size_t FindIn(const Key* slots, std::size_t mask, int shift, Key key) {
+  static std::size_t FindIn(const Slot* slots, std::size_t mask, int shift, Key key) {
     std::size_t i = Hash(key) >> shift;
     Key held = slots[i];
     // One branch for "found or empty": whether the key is there is not predictable, and most
@@ -120,7 +124,7 @@ class KeySet {
   }
 
   void Grow(std::size_t room) {
-    std::vector<Key> old(room, kEmpty);
+    std::vector<Slot> old(room, Slot(kEmpty));
     old.swap(slots_);
     shift_ = 64 - std::countr_zero(room);
     size_ = 0;
@@ -129,7 +133,7 @@ class KeySet {
     }
   }
 
-  std::vector<Key> slots_;
+  std::vector<Slot> slots_;
   bool dense_ = true;
   std::size_t size_ = 0;
   int shift_ = 64;

@@ -19,6 +19,7 @@
 
 #include "solver/key_bits.h"
 #include "solver/key_set.h"
+#include "solver/packed_key.h"
 #include "solver/position_code.h"
 #include "solver/search_run.h"
 
@@ -38,15 +39,12 @@ constexpr std::uint32_t kNothingKnown = 255;
 constexpr std::size_t kPrefetchSlots = std::size_t{1} << 16;
 
 // Packed: a layer holds most of what a search stores, and padding would make an entry a third
-// larger (a 64-bit key) or more (a 128-bit key).
-template <typename Key>
-struct [[gnu::packed]] Entry {
-  Key key;
+// larger (a 64-bit key) or more (a 128-bit key). The key is held as Stored (see KeySet).
+template <typename Key, typename Stored>
+struct [[gnu::packed]] LayerEntry {
+  Stored key;
   std::uint32_t info;
 };
-
-template <typename Key>
-using Layer = std::vector<Entry<Key>>;
 
 constexpr std::uint32_t kNoEntry = ~std::uint32_t{0};
 
@@ -70,8 +68,11 @@ int MostSuccessors(const PlacementTable& table, const state& start, int free_cel
   return most;
 }
 
-template <typename Key>
+template <typename Key, typename Stored>
 class LayeredSearch {
+  using Entry = LayerEntry<Key, Stored>;
+  using Layer = std::vector<Entry>;
+
  public:
   LayeredSearch(const PlacementTable& table, ProgressReporter& reporter)
       : code_(table),
@@ -106,14 +107,14 @@ class LayeredSearch {
     room_ = std::max<std::size_t>(
         1, static_cast<std::size_t>(MostSuccessors(table_, start, std::popcount(free))));
     layers_.push_back({{root, free | kNothingKnown << kMovedShift}});
-    recent_ = KeySet<Key>(!keeps_old_);
+    recent_ = KeySet<Key, Stored>(!keeps_old_);
     recent_.Reserve(room_);
     recent_.Insert(root);
     const bool solved = Search(path);
     stats.count = count_;
     stats.examined = count_ + (solved ? 1 : 0);
     stats.stored = static_cast<std::int64_t>(stored_);
-    for (const Layer<Key>& layer : layers_) stats.stored += static_cast<std::int64_t>(layer.size());
+    for (const Layer& layer : layers_) stats.stored += static_cast<std::int64_t>(layer.size());
     return solved;
   }
 
@@ -129,7 +130,7 @@ class LayeredSearch {
         // Layers that grow smaller leave the key set mostly empty: it is made again to fit.
         if (recent_.Size() < recent_.SlotCount() / 8) RebuildRecent(i, room_);
       }
-      const Layer<Key>& expanded = layers_[static_cast<std::size_t>(i - 1)];
+      const Layer& expanded = layers_[static_cast<std::size_t>(i - 1)];
       // A layer large beside those before it is first looked over for an entry that reaches the
       // goal. A small one is expanded at once and, should it reach the goal, expanded again:
       // cheaper than looking over every layer when the search has many.
@@ -157,7 +158,7 @@ class LayeredSearch {
       layers_.emplace_back(fresh_.begin(), fresh_.begin() + static_cast<std::ptrdiff_t>(stored_));
       held_ += stored_;
       // Likewise the room for layer i, which grows again as needed.
-      if (fresh_.size() > 4 * (stored_ + room_)) Layer<Key>().swap(fresh_);
+      if (fresh_.size() > 4 * (stored_ + room_)) Layer().swap(fresh_);
       stored_ = 0;
     }
     return false;
@@ -165,7 +166,7 @@ class LayeredSearch {
 
   // The index in `layer` of the entry of least key whose target reaches a goal place, or
   // kNoEntry. Most entries lack a free cell the goal needs.
-  std::uint32_t GoalEntry(const Layer<Key>& layer) const {
+  std::uint32_t GoalEntry(const Layer& layer) const {
     std::uint32_t best = kNoEntry;
     const std::uint32_t* const needs = goal_needs_.data();
     const std::size_t size = layer.size();
@@ -185,7 +186,7 @@ class LayeredSearch {
 
   // Takes the keys of `layer` out of the key set, each lookup started a few keys early once the
   // key set outgrows the caches.
-  void EraseLayer(const Layer<Key>& layer) {
+  void EraseLayer(const Layer& layer) {
     constexpr std::size_t kAhead = 8;
     const std::size_t size = layer.size();
     if (recent_.SlotCount() > kPrefetchSlots) {
@@ -196,7 +197,7 @@ class LayeredSearch {
       }
       return;
     }
-    for (const Entry<Key>& e : layer) recent_.Erase(e.key);
+    for (const Entry& e : layer) recent_.Erase(e.key);
   }
 
   // Fills layer i from the entries of `expanded`, in their order, as fresh_[0, stored_). With a
@@ -204,7 +205,7 @@ class LayeredSearch {
   // and of that entry its target moves up to the first at the goal, which is kept as goal_ with
   // the index of its entry; the reports due are then made as the count reaches them. Without
   // one, it stops at the first entry it meets that reaches the goal (kGoalAhead).
-  Outcome Expand(const Layer<Key>& expanded, int i, std::optional<Key> goal) {
+  Outcome Expand(const Layer& expanded, int i, std::optional<Key> goal) {
     stored_ = 0;
     const bool reporting = goal.has_value();
     const std::size_t room = room_;
@@ -228,7 +229,7 @@ class LayeredSearch {
     };
     // The successors of one entry, made before any is looked up: the lookups then run in one
     // loop, whose stores the compiler can keep apart from the search's own fields.
-    Entry<Key> made[kMostSuccessors];
+    Entry made[kMostSuccessors];
     const bool prefetch = recent_.SlotCount() > kPrefetchSlots;
     std::size_t stored = stored_;
     // Layer i and the key set grow by the same entries, so both have room for the successors of
@@ -245,14 +246,14 @@ class LayeredSearch {
       return std::min(fresh_.size() - room, now_stored + recent_.Room() - room);
     };
     std::size_t limit = make_room(stored);
-    const Entry<Key>* const entries = expanded.data();
+    const Entry* const entries = expanded.data();
     const auto entry_count = static_cast<std::uint32_t>(expanded.size());
     for (std::uint32_t entry = 0; entry < entry_count; ++entry) {
       if (stored > limit) limit = make_room(stored);
       auto inserter = recent_.Inserting();
       // Stores the new ones of made[0, n) as layer i's next entries.
       auto store = [&](std::size_t n) {
-        Entry<Key>* const out = fresh_.data();
+        Entry* const out = fresh_.data();
         for (std::size_t k = 0; k < n; ++k) {
           // Written in any case, kept only when new: no branch on the outcome.
           out[stored] = made[k];
@@ -315,7 +316,7 @@ class LayeredSearch {
       // parent. Only their number matters, for the reports.
       if (moves.starts != nullptr) {
         // The moves are listed: the common case of few free cells, read straight off the lists.
-        Entry<Key>* const out = fresh_.data();
+        Entry* const out = fresh_.data();
         const std::uint32_t* const arrival = arrival_.data();
         const int block_bits = block_bits_;
         Key movable = code_.MovableBlocks(key, moves);
@@ -377,10 +378,10 @@ class LayeredSearch {
                  2 * size <= held_;
     // A set that keeps old keys is small beside what the search holds: it is kept sparse,
     // for short probes.
-    recent_ = KeySet<Key>(!keeps_old_);
+    recent_ = KeySet<Key, Stored>(!keeps_old_);
     recent_.Reserve(size + (keeps_old_ ? 3 * size : 0) + room);
     for (int j = first; j < i; ++j) {
-      for (const Entry<Key>& e : layers_[static_cast<std::size_t>(j)]) recent_.Insert(e.key);
+      for (const Entry& e : layers_[static_cast<std::size_t>(j)]) recent_.Insert(e.key);
     }
     for (std::size_t k = 0; k < stored_; ++k) recent_.Insert(fresh_[k].key);
   }
@@ -398,7 +399,7 @@ class LayeredSearch {
 
   // The entry of `layer` that `key`, of the layer after it, was first stored under: the one
   // with the least key of those it is one move away from.
-  Key FirstParent(Key key, const Layer<Key>& layer) {
+  Key FirstParent(Key key, const Layer& layer) {
     bool found = false;
     Key least{};
     auto consider = [&](Key parent) {
@@ -419,7 +420,7 @@ class LayeredSearch {
       auto bit_of = [](Key k) { return std::uint64_t{1} << (KeySet<Key>::Hash(k) >> 58); };
       std::uint64_t seen = 0;
       for (const Key s : successors) seen |= bit_of(s);
-      for (const Entry<Key>& e : layer) {
+      for (const Entry& e : layer) {
         if ((seen & bit_of(e.key)) != 0 &&
             std::find(successors.begin(), successors.end(), e.key) != successors.end()) {
           consider(e.key);
@@ -435,7 +436,7 @@ class LayeredSearch {
         return (d & blocks) == 0 ? d != 0
                                  : (d & ~blocks) == 0 && rest != 0 && (rest & (rest - 1)) == 0;
       };
-      for (const Entry<Key>& e : layer) {
+      for (const Entry& e : layer) {
         if (!one_move_apart(e.key)) continue;
         code_.ForEachSuccessor(e.key, e.info & kFreeMask, continuous_,
                                [&](Key s, int, std::uint32_t) {
@@ -465,15 +466,15 @@ class LayeredSearch {
   const PlacementTable& table_;
   // The most successors of one entry: the room kept free in layer i and the key set.
   std::size_t room_ = 0;
-  std::vector<Layer<Key>> layers_;
+  std::vector<Layer> layers_;
   // Layer i while it is being filled: its first stored_ entries in the order they were stored,
   // and room for the successors of one more entry.
-  Layer<Key> fresh_;
+  Layer fresh_;
   std::size_t stored_ = 0;
   // The entries of layers 0 to i - 1.
   std::size_t held_ = 1;
   int count_ = 0;
-  KeySet<Key> recent_;
+  KeySet<Key, Stored> recent_;
   // Where every move can be undone, the successors of layer i - 1 lie in layers i - 2 to i, so
   // older keys in the key set change nothing: a small set keeps them until it is full, and is
   // then made again from layers i - 2 and i - 1 with room for three times as many, which costs
@@ -492,7 +493,13 @@ bool OptimalSearch(const state& start, SolutionPath& path, ProgressReporter& rep
   }
   const PlacementTable table(start);
   return WithKeyType(table, [&](auto key) {
-    return LayeredSearch<decltype(key)>(table, reporter).Run(start, path, stats);
+    using Key = decltype(key);
+    if constexpr (sizeof(Key) > 8) {
+      if (PositionCode<Key>::KeyBits(table) < 96) {
+        return LayeredSearch<Key, PackedKey96>(table, reporter).Run(start, path, stats);
+      }
+    }
+    return LayeredSearch<Key, Key>(table, reporter).Run(start, path, stats);
   });
 }
 
