@@ -207,15 +207,39 @@ class PositionCode {
   // free.
   template <bool kSinglesByCell = false, typename Visit>
   bool ForEachSuccessor(Key key, std::uint32_t free_cells, bool continuous, Visit&& visit) const {
+    return Successors<kSinglesByCell>(key, Resolve(free_cells, continuous), false, Key{0}, visit);
+  }
+  // As ForEachSuccessor<true>, leaving out the moves of the piece that moved from `before`, a
+  // position one move away or `key` itself, to `key`: their number is `left_out`.
+  template <typename Visit>
+  bool ForEachSuccessorBut(Key key, Key before, std::uint32_t free_cells, bool continuous,
+                           int& left_out, Visit&& visit) const {
     const Moves moves = Resolve(free_cells, continuous);
+    const Key moved = key ^ before;
+    const bool target_moved = TargetOf(moved) != 0;
+    // The place a block arrived at is covered in `key` and free in `before`.
+    const Key arrived = moved & before & low_mask_;
+    left_out = target_moved   ? TargetMoveCount(moves, TargetOf(key))
+               : arrived != 0 ? BlockMoveCount(moves, HighestBit(arrived))
+                              : 0;
+    return Successors<true>(key, moves, target_moved, arrived, visit);
+  }
+
+ private:
+  // ForEachSuccessor with the moves of `moves`, leaving out the target's when `skip_target` and
+  // those of the blocks on the key bits of `skipped_blocks`.
+  template <bool kSinglesByCell, typename Visit>
+  bool Successors(Key key, const Moves& moves, bool skip_target, Key skipped_blocks,
+                  Visit&& visit) const {
     const int target = TargetOf(key);
+    const std::uint32_t free_cells = moves.free_cells;
     const std::uint32_t target_left = TargetCells(target) ^ free_cells;
-    const bool all = ForEachTargetMove(moves, target, [&](int to) {
-      return visit(key ^ (static_cast<Key>(target ^ to) << block_bits_), to,
-                   target_left ^ TargetCells(to));
-    });
+    const bool all = skip_target || ForEachTargetMove(moves, target, [&](int to) {
+                       return visit(key ^ (static_cast<Key>(target ^ to) << block_bits_), to,
+                                    target_left ^ TargetCells(to));
+                     });
     if (!all) return false;
-    return ForEachSetBit(MovableBlocks(key, moves), [&](int bit) {
+    return ForEachSetBit(MovableBlocks(key, moves) & ~skipped_blocks, [&](int bit) {
       const Key left = key ^ (Key{1} << bit);
       const std::uint32_t cells = BlockCells(bit) ^ free_cells;
       return ForEachBlockMove<kSinglesByCell>(moves, bit, [&](int to) {
@@ -224,7 +248,6 @@ class PositionCode {
     });
   }
 
- private:
   // The cells the 1x1 on key bit `bit` reaches with the free cells of `moves`: with continuous
   // moves, the free cells it slides to, else those a step away; found a step in every
   // direction at once. Where a block goes is hard to foresee, and so are the branches of a

@@ -78,14 +78,24 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
       return true;
     };
     const std::uint32_t free_cells = code.FreeCells(expanded);
+    // With sliding moves, the places that the piece moved last reaches from here are its place
+    // in the parent or places it reached from there, by way of here: all stored when the parent
+    // was expanded, none at the goal. They are counted once the rest are, after any goal the
+    // target reaches.
+    int left_out = 0;
     if (table.GoalAt(code.TargetOf(expanded))) {
       code.ForEachSuccessor(expanded, free_cells, continuous, make);
+    } else if (continuous) {
+      code.ForEachSuccessorBut(expanded, back, free_cells, continuous, left_out, make);
     } else {
       code.template ForEachSuccessor<true>(expanded, free_cells, continuous, make);
     }
     std::size_t k = 0;
     while (k < n && visit(made[k].key, made[k].target, made[k].free)) ++k;
-    if (k == n) continue;
+    if (k == n) {
+      stats.examined += left_out;
+      continue;
+    }
     if (!goal) {
       // Cancelled at a report: the count of successors examined is the generator's, up to the
       // successor that made as many new nodes; new are those not stored before this expansion.
