@@ -3,7 +3,10 @@
 // Over the first positions a breadth-first walk of state::GetSuccessors meets from each start:
 // decoding an encoded position gives it back, ascending keys are ascending LessThan order, the
 // free cells are the cells no piece covers, and ForEachSuccessor lists exactly the successors
-// of GetSuccessors, in their order, in both move forms.
+// of GetSuccessors, in their order, in both move forms; in cell order, with every piece's moves
+// worked out for itself, the same successors with the same free cells, as many as the counts
+// say. Besides the table, layouts of block shapes up to four wide and three tall, and a board
+// whose pieces may leave a column but not enter it.
 #include "solver/position_code.h"
 
 #include <gtest/gtest.h>
@@ -52,9 +55,34 @@ std::uint32_t CellsNotCovered(const state& position) {
   return cells;
 }
 
+// The successors ForEachSuccessor<true> lists for `key` of `code`, sorted, each checked against
+// its target place and free cells, and the counts of the moves of every covered block.
+template <typename Key>
+std::vector<Key> InCellOrder(const PositionCode<Key>& code, Key key, bool continuous) {
+  const std::uint32_t free = code.FreeCells(key);
+  std::vector<Key> found;
+  code.template ForEachSuccessor<true>(key, free, continuous,
+                                       [&](Key s, int target, std::uint32_t cells) {
+                                         EXPECT_EQ(target, code.TargetOf(s));
+                                         EXPECT_EQ(cells, code.FreeCells(s));
+                                         found.push_back(s);
+                                         return true;
+                                       });
+  const auto moves = code.Resolve(free, continuous);
+  ForEachSetBit(code.Covered(key), [&](int bit) {
+    int listed = 0;
+    code.ForEachBlockMove(moves, bit, [&](int) { return ++listed; });
+    EXPECT_EQ(code.BlockMoveCount(moves, bit), listed) << "key bit " << bit;
+  });
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 template <typename Key>
 void CheckCode(const PlacementTable& table, const state& start) {
   const PositionCode<Key> code(table);
+  // Every piece's moves worked out for each position, as the quick solver has them.
+  const PositionCode<Key> unshared(table, false);
   for (const std::uint8_t continuous : {1, 0}) {
     SCOPED_TRACE(continuous ? "sliding" : "one cell");
     ContinuousMove = continuous;
@@ -80,6 +108,14 @@ void CheckCode(const PlacementTable& table, const state& start) {
             return true;
           });
       ASSERT_EQ(n, successors.size()) << Describe(p);
+
+      std::vector<Key> expected;
+      for (state e : successors) {
+        e.SortBlocks();
+        expected.push_back(code.Encode(e));
+      }
+      std::sort(expected.begin(), expected.end());
+      ASSERT_EQ(InCellOrder(unshared, key, continuous != 0), expected) << Describe(p);
     }
 
     std::sort(positions.begin(), positions.end(),
@@ -106,12 +142,51 @@ TEST_P(PositionCodeTest, KeysRoundTripKeepLessThanOrderAndListTheGeneratorsSucce
   });
 }
 
+std::string NameOf(const ::testing::TestParamInfo<layouts::TableLayout>& info) {
+  std::string name = info.param.name;
+  std::erase(name, '_');
+  return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, PositionCodeTest, ::testing::ValuesIn(layouts::LayoutTable()),
-                         [](const ::testing::TestParamInfo<layouts::TableLayout>& info) {
-                           std::string name = info.param.name;
-                           std::erase(name, '_');
-                           return name;
-                         });
+                         NameOf);
+
+const layouts::TableLayout kShapes[] = {
+    {"three_wide_and_square",
+     [] {
+       return layouts::Picture({
+           "TT.b",
+           "TT.b",
+           "aaa.",
+           "dd.e",
+           "dd..",
+       });
+     }},
+    {"four_wide_and_three_tall",
+     [] {
+       return layouts::Picture({
+           "TT.b",
+           "TT.b",
+           "c..b",
+           "c.e.",
+           "aaaa",
+       });
+     }},
+    {"leaving_column_four",
+     [] {
+       state s = layouts::Picture({
+           "aadd",
+           ".bc.",
+           "ihTT",
+           "gfTT",
+           "..e.",
+       });
+       BoardWidth = 3;
+       GoalColumn = 4;
+       return s;
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Shapes, PositionCodeTest, ::testing::ValuesIn(kShapes), NameOf);
 
 }  // namespace
 }  // namespace trellan
