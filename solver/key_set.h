@@ -9,11 +9,12 @@
 
 namespace trellan {
 
-// A set of keys: open addressing with linear probing, at most half full, or 5/8 when dense:
-// probes seldom go past the first few slots. A dense set just grown holds its keys in fewer
-// bytes, and its probes end past the first slot more often. Slots hold keys as Slot, a type
-// that converts to and from Key and holds every key of a search (PackedKey96 for 128-bit keys
-// below 2^96).
+// A set of keys: open addressing with linear probing, at most 5/8 full when dense, or 1/6 when
+// sparse. A dense set just grown holds its keys in fewer bytes. A sparse one, for a search that
+// keeps its set small, has probes that seldom go past the first slot, so that where a probe ends
+// is foreseen: a quarter off the classic layout's solve against a set half full. Slots hold keys
+// as Slot, a type that converts to and from Key and holds every key of a search (PackedKey96
+// for 128-bit keys below 2^96).
 template <typename Key, typename Slot = Key>
 class KeySet {
  public:
@@ -34,6 +35,8 @@ class KeySet {
   }
   KeySet() = default;
   explicit KeySet(bool dense) : dense_(dense) {}
+  // A sparse set holds at most one key for this many slots.
+  static constexpr std::size_t kSparseShare = 6;
 
   // How many more insertions fit without growing, and whether `more` do.
   std::size_t Room() const { return MostKeys(slots_.size()) - size_; }
@@ -107,7 +110,9 @@ class KeySet {
   // No key of a search has every bit a slot holds set.
   static constexpr Key kEmpty = Key{Slot(~Key{0})};
 
-  std::size_t MostKeys(std::size_t slots) const { return dense_ ? slots / 8 * 5 : slots / 2; }
+  std::size_t MostKeys(std::size_t slots) const {
+    return dense_ ? slots / 8 * 5 : slots / kSparseShare;
+  }
 
   // The slot holding `key`, or else the empty slot that ends its probe run.
   std::size_t Find(Key key) const { return FindIn(slots_.data(), slots_.size() - 1, shift_, key); }

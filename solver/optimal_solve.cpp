@@ -374,12 +374,13 @@ class LayeredSearch {
     const int first = std::max(0, i - 2);
     std::size_t size = stored_;
     for (int j = first; j < i; ++j) size += layers_[static_cast<std::size_t>(j)].size();
-    keeps_old_ = reversible_ && sizeof(Key) == 8 && 8 * (4 * size + room) <= 5 * kPrefetchSlots &&
+    keeps_old_ = reversible_ && sizeof(Key) == 8 &&
+                 KeySet<Key, Stored>::kSparseShare * (2 * size + room) <= kPrefetchSlots &&
                  2 * size <= held_;
     // A set that keeps old keys is small beside what the search holds: it is kept sparse,
     // for short probes.
     recent_ = KeySet<Key, Stored>(!keeps_old_);
-    recent_.Reserve(size + (keeps_old_ ? 3 * size : 0) + room);
+    recent_.Reserve(size + (keeps_old_ ? size : 0) + room);
     for (int j = first; j < i; ++j) {
       for (const Entry& e : layers_[static_cast<std::size_t>(j)]) recent_.Insert(e.key);
     }
@@ -477,8 +478,8 @@ class LayeredSearch {
   KeySet<Key, Stored> recent_;
   // Where every move can be undone, the successors of layer i - 1 lie in layers i - 2 to i, so
   // older keys in the key set change nothing: a small set keeps them until it is full, and is
-  // then made again from layers i - 2 and i - 1 with room for three times as many, which costs
-  // less than taking out each layer. A set past the nearer caches, large beside what the
+  // then made again from layers i - 2 and i - 1 with room for as many again, which costs less
+  // than taking out each layer. A set past the nearer caches, large beside what the
   // search holds, or of 16-byte keys, holds those layers only.
   bool keeps_old_ = reversible_ && sizeof(Key) == 8;
   Key goal_{};
