@@ -11,10 +11,11 @@
 namespace trellan {
 
 // Nodes are numbered in the order they are added and never move or leave, so a parent is a
-// node index. The lookup is an open-addressed table of node indices, at most 3/4 full, each
+// node index. The lookup is an open-addressed table of node indices, at most 5/8 full, each
 // slot with a few bits of the key's hash so that a probe seldom reads a key that is not the
-// one looked for. It grows by half, not twofold, so that it holds 4/3 to 2 4-byte slots per
-// node, not up to 8/3, beside the key and the parent. Growing rebuilds the table from the keys,
+// one looked for. It grows by half, not twofold, so that it holds 1.6 to 2.4 4-byte slots per
+// node, not up to 3.2, beside the key and the parent. (At 3/4 full, the longer probes cost the
+// largest space about a seventh more time.) Growing rebuilds the table from the keys,
 // so the old table is gone before the new one is made.
 template <typename Key>
 class NodeStore {
@@ -88,7 +89,7 @@ class NodeStore {
   // run, or in a table grown first.
   [[gnu::noinline]] std::uint32_t Insert(Key key, std::uint64_t hash, std::uint32_t parent,
                                          std::size_t free) {
-    if (4 * (keys_.size() + 1) > 3 * room_) {
+    if (8 * (keys_.size() + 1) > 5 * room_) {
       Grow();
       free = EmptySlot(hash);
     }
