@@ -360,8 +360,13 @@ class PositionCode {
       if (++e.met < kUsesBeforeList) return direct;
       const std::size_t first_start = starts.size();
       const std::size_t first_move = moves.size();
+      // Room for two moves per place, given back once the list is made: within what was
+      // reserved, so nothing moves.
+      moves.resize(first_move + 2 * places);
+      std::uint8_t* const list = moves.data() + first_move;
+      std::uint8_t made = 0;
       auto add = [&](int to) {
-        moves.push_back(static_cast<std::uint8_t>(to));
+        list[made++] = static_cast<std::uint8_t>(to);
         return true;
       };
       starts.resize(first_start + places + 1);
@@ -369,19 +374,20 @@ class PositionCode {
       // Only blocks beside a free cell can move.
       const Key near = code.MovableBlocks(~Key{0} << code.block_bits_, direct);
       for (int bit = code.block_bits_ - 1; bit >= 0; --bit) {
-        *start++ = static_cast<std::uint8_t>(moves.size() - first_move);
+        *start++ = made;
         if ((near >> bit & 1) == 0 || (code.BlockCells(bit) & free_cells) != 0) continue;
-        const std::size_t before = moves.size();
+        const std::uint8_t before = made;
         code.ForEachBlockMove(direct, bit, add);
-        if (moves.size() != before) e.block_places |= Key{1} << bit;
+        if (made != before) e.block_places |= Key{1} << bit;
       }
       for (int t = 0; t < static_cast<int>(code.target_cells_.size()); ++t) {
-        *start++ = static_cast<std::uint8_t>(moves.size() - first_move);
+        *start++ = made;
         if ((code.TargetCells(t) & free_cells) == 0) code.ForEachTargetMove(direct, t, add);
       }
-      *start = static_cast<std::uint8_t>(moves.size() - first_move);
+      *start = made;
+      moves.resize(first_move + made);
       e.starts = starts.data() + first_start;
-      e.list = moves.data() + first_move;
+      e.list = list;
       return {free_cells, continuous_moves, e.starts, e.list, e.block_places};
     }
   };
