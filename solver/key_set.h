@@ -120,8 +120,16 @@ class KeySet {
     std::size_t i = Hash(key) >> shift;
     Key held = slots[i];
     // One branch for "found or empty": whether the key is there is not predictable, and most
-    // probes end at the first slot.
-    while (std::min<Key>(held ^ key, held - kEmpty) != 0) {
+    // probes end at the first slot. For 64-bit keys a minimum tells both at once; for wider
+    // ones two tests for equal cost less than a minimum.
+    auto goes_on = [&](Key held_key) {
+      if constexpr (sizeof(Key) > 8) {
+        return ((held_key ^ key) != 0) & ((held_key ^ kEmpty) != 0);
+      } else {
+        return std::min<Key>(held_key ^ key, held_key - kEmpty) != 0;
+      }
+    };
+    while (goes_on(held)) {
       i = (i + 1) & mask;
       held = slots[i];
     }
