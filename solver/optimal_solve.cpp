@@ -480,7 +480,7 @@ class LayeredSearch {
   // older keys in the key set change nothing: a small set keeps them until it is full, and is
   // then made again from layers i - 2 and i - 1 with room for as many again, which costs less
   // than taking out each layer. A set past the nearer caches, large beside what the
-  // search holds, or of 16-byte keys, holds those layers only.
+  // search holds, or of 128-bit keys, holds those layers only.
   bool keeps_old_ = reversible_ && sizeof(Key) == 8;
   Key goal_{};
   std::uint32_t goal_entry_ = 0;
@@ -496,7 +496,7 @@ bool OptimalSearch(const state& start, SolutionPath& path, ProgressReporter& rep
   return WithKeyType(table, [&](auto key) {
     using Key = decltype(key);
     if constexpr (sizeof(Key) > 8) {
-      if (PositionCode<Key>::KeyBits(table) < 96) {
+      if (PositionCode<Key>::KeyBits(table) < PackedKey96::kBits) {
         return LayeredSearch<Key, PackedKey96>(table, reporter).Run(start, path, stats);
       }
     }

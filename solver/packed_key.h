@@ -9,6 +9,9 @@ namespace trellan {
 // key set are mostly keys: stored in 12 bytes, a layer entry takes 16 bytes instead of 20 and a
 // key set slot 12 instead of 16. Unaligned, which costs nothing on the processors we build for.
 struct [[gnu::packed]] PackedKey96 {
+  // Keys below 2^(kBits - 1): all kBits ones stay free as a marker (see KeySet).
+  static constexpr int kBits = 96;
+
   PackedKey96() = default;
   // Implicit both ways: it stands in for the key wherever one is stored. Keeps the low 96 bits.
   constexpr PackedKey96(unsigned __int128 key)

@@ -26,6 +26,22 @@ inline state Picture(std::initializer_list<std::string> rows) {
   return testing::BoardFromPicture(rows);
 }
 
+// The target and block d stand in column 4, which they can leave but not enter again: moves
+// cannot always be undone, and a layered search meets positions of older layers than the two
+// it checks.
+inline state LeavingColumnFour() {
+  state s = Picture({
+      "aadd",
+      ".bc.",
+      "ihTT",
+      "gfTT",
+      "..e.",
+  });
+  BoardWidth = 3;
+  GoalColumn = 4;
+  return s;
+}
+
 // Published layouts come from puzzle collections: 17 and 18 need the most moves of those we
 // have (138 and 135 sliding), 20 is published for one-cell moves (126).
 inline const std::vector<TableLayout>& LayoutTable() {

@@ -9,6 +9,7 @@
 #include "solver/solver_function.h"
 #include "support/board_picture.h"
 #include "support/layout_files.h"
+#include "support/layout_table.h"
 #include "support/reference_solvers.h"
 #include "tests/solver/recording_progress.h"
 
@@ -104,21 +105,8 @@ const Layout kLayouts[] = {
        BoardWidth = 3;
        return s;
      }},
-    // The target and block d stand in column 4, which they can leave but not enter again: a
-    // layer meets positions of older layers than the two it checks, and stores them again.
-    {"PiecesLeavingColumnFourForGood",
-     [] {
-       const state s = BoardFromPicture({
-           "aadd",
-           ".bc.",
-           "ihTT",
-           "gfTT",
-           "..e.",
-       });
-       BoardWidth = 3;
-       GoalColumn = 4;
-       return s;
-     }},
+    // A layer meets positions of older layers than the two it checks, and stores them again.
+    {"PiecesLeavingColumnFourForGood", layouts::LeavingColumnFour},
     {"BoardFourRowsHigh",
      [] {
        const state s = BoardFromPicture({

@@ -172,19 +172,7 @@ const layouts::TableLayout kShapes[] = {
            "aaaa",
        });
      }},
-    {"leaving_column_four",
-     [] {
-       state s = layouts::Picture({
-           "aadd",
-           ".bc.",
-           "ihTT",
-           "gfTT",
-           "..e.",
-       });
-       BoardWidth = 3;
-       GoalColumn = 4;
-       return s;
-     }},
+    {"leaving_column_four", layouts::LeavingColumnFour},
 };
 INSTANTIATE_TEST_SUITE_P(Shapes, PositionCodeTest, ::testing::ValuesIn(kShapes), NameOf);
 
