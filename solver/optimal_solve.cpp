@@ -82,13 +82,12 @@ class LayeredSearch {
         reversible_(table.Reversible()),
         slides_known_(continuous_ && reversible_),
         target_mark_((slides_known_ ? kTargetMoved : kNothingKnown) << kMovedShift),
+        goal_places_(table.GoalPlaces()),
         table_(table) {
     const std::vector<Placement>& targets = table.Targets();
     std::uint32_t goal_cells = PlacementTable::kGrid;
     for (std::size_t t = 0; t < targets.size(); ++t) {
-      if (!targets[t].goal) continue;
-      goal_places_ |= 1u << t;
-      goal_cells &= targets[t].cells;
+      if (table.GoalAt(static_cast<int>(t))) goal_cells &= targets[t].cells;
     }
     // A place the target reaches covers only its own cells and free ones: from place t the
     // goal needs the cells of every goal place outside t free (more when there are several).
@@ -461,7 +460,7 @@ class LayeredSearch {
   // arrives there. One exclusive or with the free cells and the cells it left makes the info of
   // the successor.
   std::vector<std::uint32_t> arrival_;
-  std::uint32_t goal_places_ = 0;
+  const std::uint32_t goal_places_;
   // Per target place, the cells that must be free for the target to reach a goal place.
   std::vector<std::uint32_t> goal_needs_;
   const PlacementTable& table_;

@@ -100,8 +100,10 @@ PlacementTable::PlacementTable(const state& start) {
   Link(targets_);
   Link(blocks_);
 
-  for (Placement& t : targets_)
-    t.goal = t.rectangle.left == GoalColumn && t.rectangle.bottom == GoalRow;
+  for (std::size_t t = 0; t < targets_.size(); ++t) {
+    const Block& place = targets_[t].rectangle;
+    if (place.left == GoalColumn && place.bottom == GoalRow) goal_places_ |= 1u << t;
+  }
 }
 
 bool PlacementTable::Reversible() const {

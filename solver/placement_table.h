@@ -34,8 +34,6 @@ struct Placement {
   std::uint32_t mark = 0;
   // 1x1: the score's small-block bonus.
   bool single = false;
-  // A target here satisfies the goal test.
-  bool goal = false;
 
   // Above every cell bit: taken in every occupancy mask, so a missing step is never free.
   static constexpr std::uint32_t kNoStep = 1u << 31;
@@ -55,8 +53,11 @@ class PlacementTable {
   const std::vector<Placement>& Targets() const { return targets_; }
   // Every place of every block shape present, in canonical block order: the index is the rank.
   const std::vector<Placement>& Blocks() const { return blocks_; }
-  // Whether the target at that place satisfies the goal test.
-  bool GoalAt(int target) const { return targets_[static_cast<std::size_t>(target)].goal; }
+  // Whether the target at that place satisfies the goal test: the searches ask it of every
+  // successor they make.
+  bool GoalAt(int target) const { return (goal_places_ >> target & 1) != 0; }
+  // Bit t set for every target place t that satisfies the goal test.
+  std::uint32_t GoalPlaces() const { return goal_places_; }
   // Whether every step of every piece can be taken straight back, so that every move can be
   // undone by one move. Steps bounded by a board smaller than the grid cannot always.
   bool Reversible() const;
@@ -68,6 +69,8 @@ class PlacementTable {
  private:
   std::vector<Placement> targets_;
   std::vector<Placement> blocks_;
+  // A shape has at most 20 places on the grid.
+  std::uint32_t goal_places_ = 0;
 };
 
 }  // namespace trellan
