@@ -45,6 +45,7 @@ class OpenSet {
     heap.pop_back();
     --size_;
     const std::size_t n = heap.size();
+    if (n < heap.capacity() / 4 && heap.capacity() > kKeptRoom) GiveBackRoom(heap);
     if (n == 0) return first;
     // The hole left at the top goes down to a leaf along the greatest children, then the last
     // node climbs back from there: it seldom climbs far. The child is picked without a branch,
@@ -75,6 +76,17 @@ class OpenSet {
   static constexpr std::size_t kArity = 4;
 
   bool Before(std::uint32_t a, std::uint32_t b) const { return nodes_.KeyOf(a) < nodes_.KeyOf(b); }
+
+  // Buckets fill and drain in turn: the room each once needed would add up to several times
+  // the most the set ever holds (five times on the largest space), so a bucket down to a
+  // quarter of its room is moved into half as much. The order of its heap is kept.
+  static constexpr std::size_t kKeptRoom = 64;
+  [[gnu::noinline]] static void GiveBackRoom(std::vector<std::uint32_t>& heap) {
+    std::vector<std::uint32_t> smaller;
+    smaller.reserve(2 * heap.size());
+    smaller.assign(heap.begin(), heap.end());
+    heap.swap(smaller);
+  }
 
   // Puts `node` at `hole` or above it, moving down the nodes before it.
   void Climb(std::vector<std::uint32_t>& heap, std::size_t hole, std::uint32_t node) const {
