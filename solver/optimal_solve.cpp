@@ -344,17 +344,15 @@ class LayeredSearch {
         }
         continue;
       }
-      ForEachSetBit(code_.MovableBlocks(key, moves), [&](int bit) {
-        if (static_cast<std::uint32_t>(bit) == moved) {
-          examined += code_.BlockMoveCount(moves, bit);
-          return;
-        }
-        const Key left = key ^ (Key{1} << bit);
-        const std::uint32_t cells = code_.BlockCells(bit) ^ free;
-        code_.template ForEachBlockMove<true>(moves, bit, [&](int to) {
-          make(n, left ^ (Key{1} << to), cells ^ arrival_[static_cast<std::size_t>(to)]);
-          return true;
-        });
+      Key movable = code_.MovableBlocks(key, moves);
+      if (moved < kTargetMoved && (movable >> moved & 1) != 0) {
+        examined += code_.BlockMoveCount(moves, static_cast<int>(moved));
+        movable ^= Key{1} << moved;
+      }
+      code_.ForEachMoveOfBlocks(moves, movable, [&](int bit, int to) {
+        make(n, key ^ (Key{1} << bit) ^ (Key{1} << to),
+             free ^ code_.BlockCells(bit) ^ arrival_[static_cast<std::size_t>(to)]);
+        return true;
       });
       store(n);
       if (advance(examined + static_cast<int>(n))) {

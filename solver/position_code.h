@@ -173,20 +173,35 @@ class PositionCode {
     return n;
   }
   // As ForEachTargetMove for the block on key bit `bit`, calling emit with the key bit of each
-  // place it reaches. With kSinglesByCell and no list, the places of a 1x1 come in cell order
-  // instead (SingleMoves), for a caller to whom their order does not matter.
-  template <bool kSinglesByCell = false, typename Emit>
+  // place it reaches.
+  template <typename Emit>
   bool ForEachBlockMove(const Moves& moves, int bit, Emit&& emit) const {
     const int rank = block_bits_ - 1 - bit;
     if (moves.starts != nullptr) return Listed(moves, rank, emit);
-    if (kSinglesByCell && (single_bits_ >> bit & 1) != 0) {
-      for (std::uint32_t r = SingleMoves(bit, moves); r != 0; r &= r - 1) {
-        if (!emit(static_cast<int>(single_at_[std::countr_zero(r)]))) return false;
-      }
-      return true;
-    }
     return Slides(table_.Blocks(), rank, moves.free_cells, moves.continuous,
                   [&](int to) { return emit(block_bits_ - 1 - to); });
+  }
+  // Calls emit(bit, to) for every move of the blocks on the key bits `blocks`, for a caller to
+  // whom their order does not matter: without a list, the 1x1 blocks come first, each one's
+  // places in cell order (SingleMoves), then the other blocks. Which kind a block is would be a
+  // branch as hard to foresee as where it goes. Stops, returning false, as soon as emit does.
+  template <typename Emit>
+  bool ForEachMoveOfBlocks(const Moves& moves, Key blocks, Emit&& emit) const {
+    if (moves.starts != nullptr) {
+      return ForEachSetBit(blocks, [&](int bit) {
+        return Listed(moves, block_bits_ - 1 - bit, [&](int to) { return emit(bit, to); });
+      });
+    }
+    const bool all = ForEachSetBit(blocks & single_bits_, [&](int bit) {
+      for (std::uint32_t r = SingleMoves(bit, moves); r != 0; r &= r - 1) {
+        if (!emit(bit, static_cast<int>(single_at_[std::countr_zero(r)]))) return false;
+      }
+      return true;
+    });
+    return all && ForEachSetBit(blocks & ~single_bits_, [&](int bit) {
+      return Slides(table_.Blocks(), block_bits_ - 1 - bit, moves.free_cells, moves.continuous,
+                    [&](int to) { return emit(bit, block_bits_ - 1 - to); });
+    });
   }
 
   // How many places the block on key bit `bit` reaches. Inlined, as Resolve.
@@ -202,9 +217,9 @@ class PositionCode {
   // Calls visit(successor, its target place, its free cells) for every position one move away
   // from `key`, whose free cells are `free_cells`, in exactly the order of
   // state::GetSuccessors: the target's moves, then each block's in slot order. Stops,
-  // returning false, as soon as visit returns false. With kSinglesByCell as ForEachBlockMove,
-  // for a caller that needs the order of the target's moves only: cheaper where many cells are
-  // free.
+  // returning false, as soon as visit returns false. With kSinglesByCell the blocks' moves come
+  // as ForEachMoveOfBlocks gives them, for a caller that needs the order of the target's moves
+  // only: cheaper where many cells are free.
   template <bool kSinglesByCell = false, typename Visit>
   bool ForEachSuccessor(Key key, std::uint32_t free_cells, bool continuous, Visit&& visit) const {
     return Successors<kSinglesByCell>(key, Resolve(free_cells, continuous), false, Key{0}, visit);
@@ -239,10 +254,17 @@ class PositionCode {
                                     target_left ^ TargetCells(to));
                      });
     if (!all) return false;
-    return ForEachSetBit(MovableBlocks(key, moves) & ~skipped_blocks, [&](int bit) {
+    const Key blocks = MovableBlocks(key, moves) & ~skipped_blocks;
+    if constexpr (kSinglesByCell) {
+      return ForEachMoveOfBlocks(moves, blocks, [&](int bit, int to) {
+        return visit(key ^ (Key{1} << bit) ^ (Key{1} << to), target,
+                     free_cells ^ BlockCells(bit) ^ BlockCells(to));
+      });
+    }
+    return ForEachSetBit(blocks, [&](int bit) {
       const Key left = key ^ (Key{1} << bit);
       const std::uint32_t cells = BlockCells(bit) ^ free_cells;
-      return ForEachBlockMove<kSinglesByCell>(moves, bit, [&](int to) {
+      return ForEachBlockMove(moves, bit, [&](int to) {
         return visit(left ^ (Key{1} << to), target, cells ^ BlockCells(to));
       });
     });
