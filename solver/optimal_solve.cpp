@@ -313,16 +313,21 @@ class LayeredSearch {
 
       // Which successors of the blocks are stored first matters not: they share this entry as
       // parent. Only their number matters, for the reports.
-      if (moves.starts != nullptr) {
-        // The moves are listed: the common case of few free cells, read straight off the lists.
-        Entry* const out = fresh_.data();
-        const std::uint32_t* const arrival = arrival_.data();
-        const int block_bits = block_bits_;
+      // The blocks that can move, but for the one moved last, whose moves are counted only.
+      auto movable_blocks = [&]() __attribute__((always_inline)) {
         Key movable = code_.MovableBlocks(key, moves);
         if (moved < kTargetMoved && (movable >> moved & 1) != 0) {
           examined += code_.BlockMoveCount(moves, static_cast<int>(moved));
           movable ^= Key{1} << moved;
         }
+        return movable;
+      };
+      if (moves.starts != nullptr) {
+        // The moves are listed: the common case of few free cells, read straight off the lists.
+        Entry* const out = fresh_.data();
+        const std::uint32_t* const arrival = arrival_.data();
+        const int block_bits = block_bits_;
+        Key movable = movable_blocks();
         while (movable != 0) {
           const int bit = HighestBit(movable);
           movable ^= Key{1} << bit;
@@ -344,12 +349,7 @@ class LayeredSearch {
         }
         continue;
       }
-      Key movable = code_.MovableBlocks(key, moves);
-      if (moved < kTargetMoved && (movable >> moved & 1) != 0) {
-        examined += code_.BlockMoveCount(moves, static_cast<int>(moved));
-        movable ^= Key{1} << moved;
-      }
-      code_.ForEachMoveOfBlocks(moves, movable, [&](int bit, int to) {
+      code_.ForEachMoveOfBlocks(moves, movable_blocks(), [&](int bit, int to) {
         make(n, key ^ (Key{1} << bit) ^ (Key{1} << to),
              free ^ code_.BlockCells(bit) ^ arrival_[static_cast<std::size_t>(to)]);
         return true;
