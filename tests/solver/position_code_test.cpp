@@ -116,6 +116,7 @@ void CheckCode(const PlacementTable& table, const state& start) {
       }
       std::sort(expected.begin(), expected.end());
       ASSERT_EQ(InCellOrder(unshared, key, continuous != 0), expected) << Describe(p);
+      ASSERT_EQ(InCellOrder(code, key, continuous != 0), expected) << Describe(p);
     }
 
     std::sort(positions.begin(), positions.end(),
