@@ -79,13 +79,14 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
     };
     const std::uint32_t free_cells = code.FreeCells(expanded);
     // With sliding moves, the places that the piece moved last reaches from here are its place
-    // in the parent or places it reached from there, by way of here: all stored when the parent
-    // was expanded, none at the goal. They are counted once the rest are, after any goal the
-    // target reaches.
+    // in the parent or places it reached from there, by way of here: all goal-tested and stored
+    // when the parent was expanded. They are counted once the rest are, after any goal the
+    // target reaches. The parent itself was never goal-tested if it is the start: a start at the
+    // goal takes every successor.
     int left_out = 0;
     if (table.GoalAt(code.TargetOf(expanded))) {
       code.ForEachSuccessor(expanded, free_cells, continuous, make);
-    } else if (continuous) {
+    } else if (continuous && !table.GoalAt(code.TargetOf(back))) {
       code.ForEachSuccessorBut(expanded, back, free_cells, continuous, left_out, make);
     } else {
       code.template ForEachSuccessor<true>(expanded, free_cells, continuous, make);

@@ -1,75 +1,16 @@
-// AnalyzeSpace against a plain exhaustive search, and trellan-cli analyze's output.
+// AnalyzeSpace against the plain analysis, and trellan-cli analyze's output.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <map>
 #include <vector>
 
 #include "cli/board_text.h"
 #include "model/layout_file.h"
 #include "solver/space_analysis.h"
+#include "support/reference_analysis.h"
 #include "tests/cli/cli_fixture.h"
 
 namespace trellan::cli {
 namespace {
-
-struct StateLess {
-  bool operator()(const state& a, const state& b) const { return a.LessThan(b); }
-};
-
-// The whole graph of moves in memory, every figure read off it the plain way: distances from the
-// start forward, distances to a goal along the reversed edges.
-SpaceAnalysis Exhaustive(state start) {
-  start.SortBlocks();
-  std::map<state, int, StateLess> index{{start, 0}};
-  std::vector<state> nodes{start};
-  std::vector<std::vector<int>> into(1);
-  std::vector<int> from_start{0};
-  std::vector<state> successors;
-  for (std::size_t n = 0; n < nodes.size(); ++n) {
-    nodes[n].GetSuccessors(successors);
-    for (const state& s : successors) {
-      const auto [it, added] = index.try_emplace(s, static_cast<int>(nodes.size()));
-      if (added) {
-        nodes.push_back(s);
-        into.emplace_back();
-        from_start.push_back(from_start[n] + 1);
-      }
-      into[static_cast<std::size_t>(it->second)].push_back(static_cast<int>(n));
-    }
-  }
-  SpaceAnalysis a;
-  a.positions = static_cast<std::int64_t>(nodes.size());
-  std::vector<int> to_goal(nodes.size(), -1);
-  std::deque<int> queue;
-  for (std::size_t n = 0; n < nodes.size(); ++n) {
-    if (!nodes[n].IsGoal()) continue;
-    ++a.goal_positions;
-    to_goal[n] = 0;
-    queue.push_back(static_cast<int>(n));
-    if (a.moves < 0 || from_start[n] < a.moves) a.moves = from_start[n];
-  }
-  for (; !queue.empty(); queue.pop_front()) {
-    for (const int p : into[static_cast<std::size_t>(queue.front())]) {
-      if (to_goal[static_cast<std::size_t>(p)] >= 0) continue;
-      to_goal[static_cast<std::size_t>(p)] = to_goal[static_cast<std::size_t>(queue.front())] + 1;
-      queue.push_back(p);
-    }
-  }
-  for (std::size_t n = 0; n < nodes.size(); ++n) {
-    if (to_goal[n] < 0) {
-      ++a.dead_positions;
-    } else if (to_goal[n] > a.farthest) {
-      a.farthest = to_goal[n];
-      a.farthest_positions = 1;
-      a.farthest_example = nodes[n];
-    } else if (to_goal[n] == a.farthest) {
-      ++a.farthest_positions;
-      if (nodes[n].LessThan(a.farthest_example)) a.farthest_example = nodes[n];
-    }
-  }
-  return a;
-}
 
 struct Space {
   const char* name;
@@ -103,7 +44,7 @@ TEST_F(Analyze, AgreesWithAPlainExhaustiveSearchInBothMoveForms) {
       SetBoardParameters(space.board);
       state start = testing::BoardFromPicture(space.picture);
       ContinuousMove = continuous;
-      const SpaceAnalysis expected = Exhaustive(start);
+      const SpaceAnalysis expected = reference::AnalyzeSpace(start);
       SpaceAnalysis got;
       SilentProgress progress;
       ASSERT_TRUE(AnalyzeSpace(start, got, progress));
@@ -125,12 +66,12 @@ TEST_F(Analyze, TheTableCoversDeadPositionsAndUnsolvableSpaces) {
   SetBoardParameters({3, 4, 3, 2, 0});
   state narrow = testing::BoardFromPicture({"..TT", "a.TT", "a..b", "c...", "...d"});
   ContinuousMove = 1;
-  const SpaceAnalysis one_way = Exhaustive(narrow);
+  const SpaceAnalysis one_way = reference::AnalyzeSpace(narrow);
   EXPECT_GT(one_way.dead_positions, 0);
   EXPECT_EQ(one_way.moves, 0);
   SetBoardParameters({});
   const SpaceAnalysis unsolvable =
-      Exhaustive(testing::BoardFromPicture({"TTaa", "TTaa", "bbb.", "c...", "...."}));
+      reference::AnalyzeSpace(testing::BoardFromPicture({"TTaa", "TTaa", "bbb.", "c...", "...."}));
   EXPECT_EQ(unsolvable.farthest, -1);
   EXPECT_GT(unsolvable.positions, 1);
   EXPECT_EQ(unsolvable.dead_positions, unsolvable.positions);
@@ -142,7 +83,7 @@ TEST_F(Analyze, PrintsOneLinePerFigureAndJson) {
   const state start = testing::BoardFromPicture({"TT.a", "TT.a", "b...", "b.cc", "...."});
   const std::string file = WriteLayout("narrow.tln", start);
   ContinuousMove = 1;
-  const SpaceAnalysis a = Exhaustive(start);
+  const SpaceAnalysis a = reference::AnalyzeSpace(start);
   const std::string example = PositionJson(a.farthest_example);
   const CliRun text = Call({"analyze", file});
   EXPECT_EQ(text.status, kExitOk);
@@ -189,7 +130,7 @@ TEST_F(Analyze, SaveFarthestWritesTheExampleWithTheSameBoard) {
   ASSERT_EQ(run.status, kExitOk) << run.err;
 
   ContinuousMove = 1;
-  const SpaceAnalysis a = Exhaustive(layout);
+  const SpaceAnalysis a = reference::AnalyzeSpace(layout);
   LoadedPuzzle puzzle;
   std::string error;
   SetBoardParameters({});
