@@ -14,7 +14,9 @@ namespace trellan::cli {
 // of its own, a, b, c ... in slot order. The bottom frame is open under the two goal columns.
 std::vector<std::string> BoardPicture(const state& position, bool has_target);
 
-// `text` as a JSON string, quotes and control characters escaped.
+// `text` as a JSON string, quotes and control characters escaped. Bytes that are not part of
+// well-formed UTF-8 (a file name may hold any) become the lone surrogates \udc80..\udcff, as
+// "surrogateescape" decoders make them, so the line stays JSON and the bytes can be recovered.
 std::string JsonString(std::string_view text);
 
 // [[top,bottom,left,right], ...]: the target first, then slots 0 .. BlockCount-1.

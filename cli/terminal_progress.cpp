@@ -28,9 +28,18 @@ InterruptGuard::~InterruptGuard() {
   if (previous_ != SIG_ERR) std::signal(SIGINT, previous_);
 }
 
-void TerminalProgress::SetPercent(int percent) {
+std::string TerminalProgress::Line(const ProgressFigures& figures) {
+  std::string line = std::to_string(figures.count) + " positions examined";
+  if (figures.depth >= 0) {
+    line += ", " + std::to_string(figures.depth) + (figures.depth == 1 ? " move" : " moves") +
+            (figures.to_goal ? " from a goal" : " from the start");
+  }
+  return line;
+}
+
+void TerminalProgress::SetPercent(int) {
   if (!live_) return;
-  err_ << kClearLine << message_ << " " << percent << "%" << std::flush;
+  err_ << kClearLine << Line(figures_) << std::flush;
   drawn_ = true;
 }
 

@@ -26,15 +26,21 @@ class InterruptGuard {
   void (*previous_)(int);
 };
 
-// Draws the report as one line that rewrites itself ("<message> <percent>%") on `err` when
-// `live`, and removes it on Close; answers PollCancel from TakeInterrupt.
+// Draws each report's figures as one line that rewrites itself on `err` when `live` ("90112
+// positions examined, 57 moves from the start"), and removes it on Close; answers PollCancel
+// from TakeInterrupt. The dialog's message and percent are not shown: the percent falls back
+// each time its scale doubles, which reads as going backwards.
 class TerminalProgress : public SolveProgress {
  public:
   TerminalProgress(std::ostream& err, bool live) : err_(err), live_(live) {}
 
+  // The line for one report's figures.
+  static std::string Line(const ProgressFigures& figures);
+
   void Open() override {}
-  void SetMessage(const std::string& text) override { message_ = text; }
-  void SetPercent(int percent) override;
+  void SetFigures(const ProgressFigures& figures) override { figures_ = figures; }
+  void SetMessage(const std::string&) override {}
+  void SetPercent(int) override;
   bool PollCancel() override;
   void Close() override;
 
@@ -46,7 +52,7 @@ class TerminalProgress : public SolveProgress {
   bool live_;
   bool drawn_ = false;
   bool cancelled_ = false;
-  std::string message_;
+  ProgressFigures figures_;
 };
 
 }  // namespace trellan::cli

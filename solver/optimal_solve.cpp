@@ -147,7 +147,7 @@ class LayeredSearch {
         return true;
       }
       for (int due = ProgressReporter::NextDue(before); due <= count_; due += PROGRESS_INTERVAL) {
-        if (reporter_.Report(OptimalMessage(i, due), due)) {
+        if (reporter_.Report(OptimalMessage(i, due), {due, i})) {
           count_ = due;
           return false;
         }
@@ -222,7 +222,7 @@ class LayeredSearch {
         return false;
       }
       count_ = due;
-      if (reporter_.Report(OptimalMessage(i, count_), count_)) return true;
+      if (reporter_.Report(OptimalMessage(i, count_), {count_, i})) return true;
       count_ = next;
       return false;
     };

@@ -199,9 +199,10 @@ class PositionCode {
       return true;
     });
     return all && ForEachSetBit(blocks & ~single_bits_, [&](int bit) {
-      return Slides(table_.Blocks(), block_bits_ - 1 - bit, moves.free_cells, moves.continuous,
-                    [&](int to) { return emit(bit, block_bits_ - 1 - to); });
-    });
+             return Slides(table_.Blocks(), block_bits_ - 1 - bit, moves.free_cells,
+                           moves.continuous,
+                           [&](int to) { return emit(bit, block_bits_ - 1 - to); });
+           });
   }
 
   // How many places the block on key bit `bit` reaches. Inlined, as Resolve.

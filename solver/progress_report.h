@@ -23,9 +23,9 @@ class ProgressReporter {
   static bool Due(int count) { return count % PROGRESS_INTERVAL == 0; }
   // The first count above `count` that calls for a report.
   static int NextDue(int count) { return (count / PROGRESS_INTERVAL + 1) * PROGRESS_INTERVAL; }
-  // SetMessage, the scale doubled at most once, SetPercent, PollCancel. Returns true when the
-  // user asked to cancel.
-  bool Report(const std::string& message, int count);
+  // SetFigures, SetMessage, the scale doubled at most once, SetPercent with figures.count,
+  // PollCancel. Returns true when the user asked to cancel.
+  bool Report(const std::string& message, const ProgressFigures& figures);
 
  private:
   SolveProgress& progress_;

@@ -65,7 +65,7 @@ bool BestFirstSearch(const PlacementTable& table, const state& start, SolutionPa
       open.Push(node, score);
       ++stats.count;
       return !(ProgressReporter::Due(stats.count) &&
-               reporter.Report(QuickMessage(stats.count), stats.count));
+               reporter.Report(QuickMessage(stats.count), {stats.count}));
     };
     // The successors are made first, so that the lookups of all of them are under way before
     // the first is taken. Which of them are new does not depend on their order, nor where they

@@ -124,10 +124,12 @@ class SpaceSearch {
   }
 
  private:
-  // Counts one position expanded; true when the report due then asks to cancel.
-  bool Expanded() {
+  // Counts one position expanded, `depth` moves from the start (from a goal when `to_goal`);
+  // true when the report due then asks to cancel.
+  bool Expanded(int depth, bool to_goal) {
     ++expanded_;
-    return ProgressReporter::Due(expanded_) && reporter_.Report(QuickMessage(expanded_), expanded_);
+    return ProgressReporter::Due(expanded_) &&
+           reporter_.Report(QuickMessage(expanded_), {expanded_, depth, to_goal});
   }
 
   // The most sets of free cells for which PositionCode's moves are used: its store keeps them
@@ -234,7 +236,7 @@ class SpaceSearch {
             if (analysis.moves < 0) analysis.moves = depth;
           }
         });
-        if (Expanded()) return false;
+        if (Expanded(depth - 1, false)) return false;
       }
       analysis.positions += static_cast<std::int64_t>(next.size());
       // Expanding the next layer meets only it and its two neighbours.
@@ -290,7 +292,7 @@ class SpaceSearch {
             if (claim(s.key)) next.push_back(s);
           });
         }
-        if (Expanded()) return false;
+        if (Expanded(distance, true)) return false;
       }
       if (next.empty()) break;
       ++distance;

@@ -77,7 +77,7 @@ bool QuickSearch(const state& start, SolutionPath& path, ProgressReporter& repor
       }
       ++stats.count;
       if (ProgressReporter::Due(stats.count) &&
-          reporter.Report(QuickMessage(stats.count), stats.count)) {
+          reporter.Report(QuickMessage(stats.count), {stats.count})) {
         return finish(false);
       }
     }
@@ -115,7 +115,7 @@ bool OptimalSearch(const state& start, SolutionPath& path, ProgressReporter& rep
         if (!seen) layers[i].insert(c);
         ++stats.count;
         if (ProgressReporter::Due(stats.count) &&
-            reporter.Report(OptimalMessage(i, stats.count), stats.count)) {
+            reporter.Report(OptimalMessage(i, stats.count), {stats.count, i})) {
           return finish(false);
         }
       }

@@ -1,6 +1,7 @@
 // trellan-cli show and moves: text and JSON output, exit statuses and error lines.
 #include <gtest/gtest.h>
 
+#include "cli/board_text.h"
 #include "cli/terminal_progress.h"
 #include "tests/cli/cli_fixture.h"
 
@@ -183,6 +184,45 @@ TEST_F(Cli, SeveralFilesInJsonGiveOneObjectPerLineWithTheFile) {
                 "\",\"solved\":true,\"moves\":0,\"examined\":0,\"path\":[[[4,5,2,3]]]}");
   const std::string second = "{\"file\":\"" + example + "\",\"solved\":true,";
   EXPECT_EQ(run.out.substr(run.out.find('\n') + 1, second.size()), second);
+}
+
+// A file name may hold any bytes; the JSON line must stay JSON and keep them recoverable.
+TEST(JsonString, EscapesWhatIsNotWellFormedUtf8AsSurrogatesOfItsBytes) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::string json;
+  } cases[] = {
+      {"plain text", "a b.tln", "\"a b.tln\""},
+      {"quote, backslash and control", "\"\\\n\x1f", "\"\\\"\\\\\\u000a\\u001f\""},
+      {"two-, three- and four-byte characters", "\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80",
+       "\"\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80\""},
+      {"a byte that starts nothing",
+       "a\xff"
+       "b",
+       "\"a\\udcffb\""},
+      {"a continuation byte alone", "\x80", "\"\\udc80\""},
+      {"a sequence cut short", "\xe4\xb8", "\"\\udce4\\udcb8\""},
+      {"a sequence cut short by a quote", "\xe4\"", "\"\\udce4\\\"\""},
+      {"an overlong form", "\xc0\xaf", "\"\\udcc0\\udcaf\""},
+      {"a surrogate written as UTF-8", "\xed\xa0\x80", "\"\\udced\\udca0\\udc80\""},
+      {"a code point above U+10FFFF", "\xf4\x90\x80\x80", "\"\\udcf4\\udc90\\udc80\\udc80\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(JsonString(c.text), c.json);
+  }
+}
+
+TEST_F(Cli, JsonNamesAFileWhoseNameIsNotUtf8) {
+  const std::string odd = WriteFile("lay\xffout.tln", {4, 5, 2, 5, 0, 4, 5, 2, 3});
+  const std::string folder = odd.substr(0, odd.rfind('/') + 1);
+  for (const char* command : {"show", "solve", "analyze"}) {
+    SCOPED_TRACE(command);
+    const CliRun run = Call({command, "--json", odd, Sample("example.tln")});
+    EXPECT_EQ(run.out.substr(0, run.out.find(',')),
+              "{\"file\":\"" + folder + "lay\\udcffout.tln\"");
+  }
 }
 
 TEST_F(Cli, CtrlCStopsTheWholeRunWith130) {

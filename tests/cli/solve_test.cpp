@@ -71,13 +71,25 @@ TEST_F(Solve, RefusesALayoutWithoutTargetAndUnknownOptions) {
             "trellan-cli: unknown option '--fast' for solve");
 }
 
-TEST_F(Solve, ATerminalSeesOneLiveLineThatIsErasedAtTheEnd) {
+// In English, as the rest of the output, with figures that only grow: the dialog's percent
+// falls back each time its scale doubles.
+TEST_F(Solve, ATerminalSeesOneLiveLineOfFiguresThatIsErasedAtTheEnd) {
   const CliRun run = Call({"solve", Classic()}, {.progress_line = true});
   EXPECT_EQ(run.status, kExitOk);
-  EXPECT_EQ(run.err.substr(0, run.err.find("%") + 1), "\r\033[K已经检查了31层、8192个状态... 40%");
-  EXPECT_NE(run.err.find("\r\033[K已经检查了"), std::string::npos);
+  const std::string first = "\r\033[K8192 positions examined, 31 moves from the start";
+  EXPECT_EQ(run.err.substr(0, first.size() + 4), first + "\r\033[K");
+  EXPECT_NE(run.err.find("\r\033[K16384 positions examined, "), std::string::npos);
+  EXPECT_EQ(run.err.find('%'), std::string::npos);
   EXPECT_EQ(run.err.substr(run.err.size() - 4), "\r\033[K");
   EXPECT_EQ(run.err.find('\n'), std::string::npos);
+}
+
+TEST(TerminalProgress, AnAnalysisCountsMovesFromTheStartThenFromAGoal) {
+  EXPECT_EQ(TerminalProgress::Line({8192, 12, false}),
+            "8192 positions examined, 12 moves from the start");
+  EXPECT_EQ(TerminalProgress::Line({16384, 1, true}),
+            "16384 positions examined, 1 move from a goal");
+  EXPECT_EQ(TerminalProgress::Line({24576}), "24576 positions examined");
 }
 
 TEST_F(Solve, CtrlCCancelsAtTheNextReportAndExitsWith130) {
