@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "cli/utf8.h"
+
 namespace trellan::cli {
 
 namespace {
@@ -55,40 +57,6 @@ std::vector<std::string> BoardPicture(const state& position, bool has_target) {
   lines.push_back(bottom + "+");
   return lines;
 }
-
-namespace {
-
-// How many bytes the well-formed UTF-8 sequence at `at` takes; 0 when none starts there.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  // The second byte's range excludes overlong forms, surrogates and code points above U+10FFFF.
-  int length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xbf;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    if (lead == 0xe0) low = 0xa0;
-    if (lead == 0xed) high = 0x9f;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    if (lead == 0xf0) low = 0x90;
-    if (lead == 0xf4) high = 0x8f;
-  } else {
-    return 0;
-  }
-  if (at + static_cast<std::size_t>(length) > text.size()) return 0;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (int k = 2; k < length; ++k) {
-    if (byte(k) < 0x80 || byte(k) > 0xbf) return 0;
-  }
-  return static_cast<std::size_t>(length);
-}
-
-}  // namespace
 
 std::string JsonString(std::string_view text) {
   constexpr char kHex[] = "0123456789abcdef";

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <optional>
 
 #include "cli/commands.h"
@@ -95,6 +96,18 @@ bool Parse(const Command& command, std::span<const std::string> args, Invocation
   return true;
 }
 
+// Whether the command's output file is one of its input files (by a link or another name too):
+// writing it would lose the input.
+bool OutputIsAnInput(const Command& command, const Invocation& call) {
+  if (command.value == nullptr) return false;
+  const std::string& output = call.*command.value;
+  return std::any_of(call.files.begin(), call.files.end(), [&](const std::string& file) {
+    std::error_code unknown;
+    return !output.empty() && output != "-" && file != "-" &&
+           std::filesystem::equivalent(output, file, unknown);
+  });
+}
+
 // One file: loaded, checked, its command run.
 int RunFile(const Command& command, const Invocation& call, const std::string& file,
             std::ostream& out, std::ostream& err, const Terminal& terminal) {
@@ -131,6 +144,11 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
 
   Invocation call;
   if (!Parse(*command, args.subspan(1), call, err)) return kExitUsage;
+  if (OutputIsAnInput(*command, call)) {
+    err << "trellan-cli: " << call.*command->value
+        << ": is also the input; give another output file\n";
+    return kExitUsage;
+  }
   if (command->run == nullptr) return Make(call, in, out, err);
   if (call.files.empty()) return Usage(err, "no FILE given");
 

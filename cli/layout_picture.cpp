@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "cli/utf8.h"
+
 namespace trellan::cli {
 
 namespace {
@@ -32,6 +34,30 @@ std::string Shown(char c) {
   constexpr char kHex[] = "0123456789abcdef";
   const auto byte = static_cast<unsigned char>(c);
   return std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 0xf];
+}
+
+// The first character of `line` that is not ASCII, as an error naming its column counted in
+// characters; empty when there is none. No cell can hold one, and a frame drawn with
+// box-drawing characters is the likely cause.
+std::string NonAsciiError(std::string_view line, int row) {
+  int column = 1;
+  for (std::size_t at = 0; at < line.size(); ++column) {
+    const std::size_t length = Utf8SequenceLength(line, at);
+    if (length == 1) {
+      ++at;
+      continue;
+    }
+    if (length == 0)
+      return At(row, column) + Shown(line[at]) + " is neither a block letter nor '.'";
+    const std::string shown = "'" + std::string(line.substr(at, length)) + "'";
+    const char32_t code = Utf8CodePoint(line, at, length);
+    if (code >= 0x2500 && code <= 0x257f) {
+      return At(row, column) + shown +
+             " is a box-drawing character; the frame is drawn with '+', '-' and '|'";
+    }
+    return At(row, column) + shown + " is neither a block letter nor '.'";
+  }
+  return "";
 }
 
 bool ReadHeader(std::string_view line, BoardParameters& parameters, std::string& error) {
@@ -67,6 +93,13 @@ bool ReadHeader(std::string_view line, BoardParameters& parameters, std::string&
 using Grid = char[kRows][kColumns];
 
 bool ReadRows(std::string_view text, Grid& grid, BoardParameters& parameters, std::string& error) {
+  for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;
+       cr = text.find('\r', cr + 1)) {
+    if (cr + 1 == text.size() || text[cr + 1] != '\n') {
+      error = "its lines end in a carriage return alone; end them with a line feed (or CR LF)";
+      return false;
+    }
+  }
   int rows = 0;
   bool first = true;
   while (!text.empty()) {
@@ -85,6 +118,12 @@ bool ReadRows(std::string_view text, Grid& grid, BoardParameters& parameters, st
     }
     if (line.front() == '+') continue;
     ++rows;
+    if (line.front() == ' ' || line.front() == '\t') {
+      error = At(rows, 1) + "the line is indented; the picture starts at each line's first column";
+      return false;
+    }
+    error = NonAsciiError(line, rows);
+    if (!error.empty()) return false;
     if (line.front() == '|') {
       if (line.size() < 2 || line.back() != '|') {
         error = At(rows, static_cast<int>(line.size())) + "the row's frame is not closed by '|'";

@@ -52,6 +52,10 @@ int Make(const Invocation& call, std::istream& in, std::ostream& out, std::ostre
     err << "trellan-cli: " << name << ": " << error << "\n";
     return kExitUsage;
   }
+  if (!picture.has_target) {
+    err << "trellan-cli: " << name
+        << ": warning: no target placed; its four cells are marked 'T' (upper case)\n";
+  }
   // The writer reads the board parameters that are current.
   SetBoardParameters(picture.parameters);
   const std::vector<std::uint8_t> bytes = WritePuzzleFile(picture.layout, picture.has_target);

@@ -5,6 +5,7 @@
 
 #include "model/layout_file.h"
 #include "tests/cli/cli_fixture.h"
+#include "tests/support/random_layouts.h"
 
 namespace trellan::cli {
 namespace {
@@ -65,6 +66,30 @@ TEST_F(Make, ShowThenMakeGivesBackTheBoardAndTheCanonicalPosition) {
   }
 }
 
+// Every kind of file the reader accepts, from a seed: odd boards, other shapes, no target.
+TEST_F(Make, RandomLayoutsComeBackFromTheirPictures) {
+  const std::uint64_t seed = testing::RandomRunSeed();
+  testing::RandomLayouts random(seed);
+  for (int n = 0; n < testing::RandomRunLength(1000); ++n) {
+    const std::vector<std::uint8_t> bytes = random.Next();
+    SCOPED_TRACE("layout " + std::to_string(n) + " of TRELLAN_SEED=" + std::to_string(seed) + ": " +
+                 testing::HexBytes(bytes));
+    const ReadResult read = ReadPuzzleFile(bytes);
+    ASSERT_NE(read.outcome, ReadOutcome::kRefused);
+    const bool has_target = read.outcome == ReadOutcome::kLoadedWithTarget;
+    state layout;
+    ApplyPuzzleFile(read.file, layout);
+    layout.SortBlocks();
+    const std::vector<std::uint8_t> expected = WritePuzzleFile(layout, has_target);
+
+    const CliRun shown = Call({"show", WriteFile("random.tln", bytes)});
+    ASSERT_EQ(shown.status, kExitOk) << shown.err;
+    const CliRun made = Call({"make"}, {}, shown.out);
+    ASSERT_EQ(made.status, kExitOk) << made.err << shown.out;
+    ASSERT_EQ(made.out, std::string(expected.begin(), expected.end())) << shown.out;
+  }
+}
+
 TEST_F(Make, ReadsABarePictureWithDefaultsAndWritesToStandardOutput) {
   const CliRun run = Call({"make"}, {}, "\n.TT.\nVTTS\nV...\n.HH.\n...a\n\n");
   EXPECT_EQ(run.status, kExitOk) << run.err;
@@ -103,6 +128,18 @@ TEST_F(Make, RefusesWhatItCannotReadNamingTheRowAndColumnAndWritesNothing) {
        "row 1, column 2: the cells marked 'a' do not form one rectangle"},
       {"a target of the wrong size", "TTT.\nTTT.\n....\n....\n....\n",
        "row 1, column 1: the T cells do not form one 2x2 target"},
+      {"a frame of box-drawing characters", "┌────┐\n│VTTV│\n",
+       "row 1, column 1: '┌' is a box-drawing character; the frame is drawn with '+', '-' and '|'"},
+      {"box-drawing sides", "+----+\n|VTTV|\n│VTTV│\n",
+       "row 2, column 1: '│' is a box-drawing character; the frame is drawn with '+', '-' and '|'"},
+      {"columns counted in characters, not bytes", "....\n.éTT\n",
+       "row 2, column 2: 'é' is neither a block letter nor '.'"},
+      {"a byte that is no character", "....\n...\xff\n",
+       "row 2, column 4: byte 0xff is neither a block letter nor '.'"},
+      {"an indented picture", "  +----+\n  |VTTV|\n",
+       "row 1, column 1: the line is indented; the picture starts at each line's first column"},
+      {"lines ended by CR alone", "VTTV\rVTTV\rVHHV\rVSSV\rS..S\r",
+       "its lines end in a carriage return alone; end them with a line feed (or CR LF)"},
   };
   const std::string out = OutPath("refused.tln");
   for (const Case& c : cases) {
@@ -114,6 +151,49 @@ TEST_F(Make, RefusesWhatItCannotReadNamingTheRowAndColumnAndWritesNothing) {
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(std::filesystem::exists(out));
   }
+}
+
+TEST_F(Make, APictureWithoutTargetIsMadeWithAWarning) {
+  const CliRun run = Call({"make"}, {}, "....\n.tt.\n.tt.\n....\n....\n");
+  EXPECT_EQ(run.status, kExitOk);
+  const std::vector<std::uint8_t> bytes = {4, 5, 2, 5, 1, 0, 0, 0, 0, 2, 3, 2, 3};
+  EXPECT_EQ(run.out, std::string(bytes.begin(), bytes.end()));
+  EXPECT_EQ(run.err,
+            "trellan-cli: standard input: warning: no target placed; its four cells are marked "
+            "'T' (upper case)\n");
+}
+
+// By its own name, through a link, or as the layout that analyze explores.
+TEST_F(Make, NoCommandWritesOverItsOwnInput) {
+  const std::string text = ".TT.\n.TT.\n....\n....\n....\n";
+  const std::string picture = WriteFile("own.txt", {text.begin(), text.end()});
+  const std::string link = (TestFolder() / "link.txt").string();
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(picture, link);
+  const std::string layout = Sample("classic.tln");
+  const std::string copy = (TestFolder() / "classic.tln").string();
+  std::filesystem::copy_file(layout, copy, std::filesystem::copy_options::overwrite_existing);
+  const struct {
+    std::vector<std::string> args;
+    std::string output;
+  } cases[] = {
+      {{"make", "-o", picture, picture}, picture},
+      {{"make", "-o", link, picture}, link},
+      {{"analyze", "--save-farthest", copy, copy}, copy},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.output);
+    const auto before = std::filesystem::last_write_time(c.output);
+    const CliRun run = Call(c.args);
+    EXPECT_EQ(run.status, kExitUsage);
+    EXPECT_EQ(run.err,
+              "trellan-cli: " + c.output + ": is also the input; give another output file\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(std::filesystem::last_write_time(c.output), before);
+  }
+  EXPECT_EQ(std::filesystem::file_size(picture), 25u);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(std::filesystem::file_size(copy), std::filesystem::file_size(layout));
 }
 
 TEST_F(Make, AFileThatCannotBeReadOrWrittenIsAnErrorAndTheOldFileStays) {
@@ -131,7 +211,7 @@ TEST_F(Make, AFileThatCannotBeReadOrWrittenIsAnErrorAndTheOldFileStays) {
   EXPECT_EQ(bad.status, kExitUsage);
   EXPECT_EQ(std::filesystem::file_size(kept), 9u);
   const CliRun no_dir =
-      Call({"make", "-o", "/nonexistent/out.tln"}, {}, "....\n....\n....\n....\n....\n");
+      Call({"make", "-o", "/nonexistent/out.tln"}, {}, ".TT.\n.TT.\n....\n....\n....\n");
   EXPECT_EQ(no_dir.status, kExitUsage);
   EXPECT_EQ(no_dir.err, "trellan-cli: /nonexistent/out.tln: No such file or directory\n");
 }
