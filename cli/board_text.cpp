@@ -30,14 +30,19 @@ constexpr std::size_t kPicturesPerRow = 8;
 
 }  // namespace
 
-std::vector<std::string> BoardPicture(const state& position, bool has_target) {
+std::vector<char> BlockLetters(const state& position) {
   // Rectangles of other sizes cannot be told apart by their cells alone: each gets a letter.
-  char letters[kMaxBlocks];
+  std::vector<char> letters;
   char next_own = 'a';
   for (int i = 0; i < BlockCount; ++i) {
     const char kind = KindLetter(position.blocks[i]);
-    letters[i] = kind != 0 ? kind : next_own++;
+    letters.push_back(kind != 0 ? kind : next_own++);
   }
+  return letters;
+}
+
+std::vector<std::string> BoardPicture(const state& position, bool has_target) {
+  const std::vector<char> letters = BlockLetters(position);
   std::vector<std::string> lines;
   lines.push_back("+" + std::string(kMaxBoardWidth, '-') + "+");
   for (int row = 1; row <= kMaxBoardHeight; ++row) {
@@ -45,7 +50,7 @@ std::vector<std::string> BoardPicture(const state& position, bool has_target) {
     for (int column = 1; column <= kMaxBoardWidth; ++column) {
       const std::optional<int> piece = position.PieceAt(static_cast<std::int8_t>(column),
                                                         static_cast<std::int8_t>(row), has_target);
-      line += !piece ? '.' : *piece == -1 ? 'T' : letters[*piece];
+      line += !piece ? '.' : *piece == -1 ? 'T' : letters[static_cast<std::size_t>(*piece)];
     }
     lines.push_back(line + "|");
   }

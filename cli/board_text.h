@@ -9,6 +9,10 @@
 
 namespace trellan::cli {
 
+// The letter of each block of slots 0 .. BlockCount-1 as the board picture shows it: H, V and S
+// for the three kinds, and every other rectangle a lower-case letter of its own in slot order.
+std::vector<char> BlockLetters(const state& position);
+
 // The board as framed lines, one character per cell: T the target, H a horizontal block,
 // V a vertical one, S a single cell, '.' empty, and every other rectangle a lower-case letter
 // of its own, a, b, c ... in slot order. The bottom frame is open under the two goal columns.

@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: trellan-cli show [--json] FILE...\n"
     "       trellan-cli moves [--step] [--json] FILE\n"
-    "       trellan-cli solve [--quick|--optimal] [--step] [--json] FILE...\n"
+    "       trellan-cli solve [--quick|--optimal] [--step] [--moves] [--json] FILE...\n"
     "       trellan-cli analyze [--step] [--json] [--save-farthest OUT.tln] FILE...\n"
     "       trellan-cli make [-o OUT.tln] [PICTURE|-]\n"
     "       trellan-cli --help | --version\n";
@@ -40,7 +40,13 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"show", {"--json"}, nullptr, nullptr, true, false, Show},
       {"moves", {"--step", "--json"}, nullptr, nullptr, false, true, Moves},
-      {"solve", {"--quick", "--optimal", "--step", "--json"}, nullptr, nullptr, true, true, Solve},
+      {"solve",
+       {"--quick", "--optimal", "--step", "--moves", "--json"},
+       nullptr,
+       nullptr,
+       true,
+       true,
+       Solve},
       {"analyze",
        {"--step", "--json"},
        "--save-farthest",
@@ -83,6 +89,7 @@ bool Parse(const Command& command, std::span<const std::string> args, Invocation
     if (arg == "--json") call.json = true;
     if (arg == "--step") call.step = true;
     if (arg == "--quick") call.quick = true;
+    if (arg == "--moves") call.moves = true;
     if (arg == "--optimal") call.quick = false;
   }
   if (!command.many_files && call.files.size() > 1) {

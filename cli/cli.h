@@ -29,6 +29,8 @@ struct Invocation {
   bool json = false;
   bool step = false;
   bool quick = false;
+  // solve --moves: the solution as moves in words, not boards.
+  bool moves = false;
   // analyze --save-farthest OUT.tln; make -o OUT.tln. Empty when not given.
   std::string save_farthest;
   std::string output;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/board_text.h"
+#include "cli/move_words.h"
 #include "cli/terminal_progress.h"
 #include "model/board_parameters.h"
 #include "model/puzzle_file.h"
@@ -96,9 +97,17 @@ int Solve(const Invocation& call, const LoadedPuzzle& puzzle, const FileReport& 
   if (call.json) {
     std::string list;
     for (int i = 0; i < path.Count(); ++i) list += (i ? "," : "") + PositionJson(path.Element(i));
+    std::string move_list;
+    if (call.moves) {
+      for (int i = 1; i < path.Count(); ++i) {
+        move_list +=
+            (i > 1 ? "," : "") + MoveJson(DescribeMove(path.Element(i - 1), path.Element(i)));
+      }
+      move_list = ",\"move_list\":[" + move_list + "]";
+    }
     PrintJson(report, std::string("\"solved\":") + (solved ? "true" : "false") + ",\"moves\":" +
                           std::to_string(moves) + ",\"examined\":" + std::to_string(stats.count) +
-                          ",\"path\":[" + list + "]");
+                          ",\"path\":[" + list + "]" + move_list);
     return solved ? kExitOk : kExitUnsolved;
   }
   const std::string summary =
@@ -106,6 +115,13 @@ int Solve(const Invocation& call, const LoadedPuzzle& puzzle, const FileReport& 
       std::to_string(stats.count) + " positions examined\n";
   if (report.summary) {
     report.out << report.file << ": " << summary;
+  } else if (solved && call.moves) {
+    report.out << PictureRows({"0."}, {BoardPicture(path.Element(0), true)});
+    for (int i = 1; i < path.Count(); ++i) {
+      report.out << i << ". " << MoveText(DescribeMove(path.Element(i - 1), path.Element(i)))
+                 << "\n";
+    }
+    report.out << summary;
   } else if (solved) {
     std::vector<std::string> labels;
     std::vector<std::vector<std::string>> pictures;

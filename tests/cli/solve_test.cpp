@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "cli/board_text.h"
+#include "cli/move_words.h"
 #include "cli/terminal_progress.h"
 #include "model/layout_file.h"
 #include "solver/quick_solve.h"
 #include "tests/cli/cli_fixture.h"
+#include "tests/support/random_layouts.h"
 
 namespace trellan::cli {
 namespace {
@@ -48,6 +50,70 @@ TEST_F(Solve, JsonGivesTheQuickSolversPathInSlotOrder) {
     expected += std::string(i ? "," : "") + PositionJson(path.Element(i));
   }
   EXPECT_EQ(run.out, expected + "]}\n");
+}
+
+TEST_F(Solve, MovesInWordsNameTheBlockItsCellAndTheWayItGoes) {
+  const CliRun text = Call({"solve", "--moves", Sample("example.tln")});
+  EXPECT_EQ(text.status, kExitOk);
+  EXPECT_EQ(text.out,
+            "0.\n+----+\n|VTT.|\n|VTT.|\n|.HH.|\n|....|\n|S..S|\n+-  -+\n"
+            "1. H at row 3, column 2: left 1\n"
+            "2. S at row 5, column 4: up 1, left 3\n"
+            "3. T at row 1, column 2: right 1, down 3, left 1\n"
+            "solved in 3 moves, 3003 positions examined\n");
+  const CliRun json = Call({"solve", "--moves", "--json", Sample("example.tln")});
+  const std::string moves =
+      ",\"move_list\":[{\"block\":\"H\",\"row\":3,\"column\":2,\"legs\":[[\"left\",1]]},"
+      "{\"block\":\"S\",\"row\":5,\"column\":4,\"legs\":[[\"up\",1],[\"left\",3]]},"
+      "{\"block\":\"T\",\"row\":1,\"column\":2,\"legs\":[[\"right\",1],[\"down\",3],"
+      "[\"left\",1]]}]}\n";
+  ASSERT_GT(json.out.size(), moves.size());
+  EXPECT_EQ(json.out.substr(json.out.size() - moves.size()), moves);
+}
+
+// Each leg, taken one cell at a time from the position before, must pass only free cells and
+// end where the solver put the block, in both move forms and for blocks of every shape.
+TEST_F(Solve, MovesInWordsRetraceEveryMoveOfRandomSolutions) {
+  const std::uint64_t seed = testing::RandomRunSeed();
+  testing::RandomLayouts random(seed);
+  int moves = 0;
+  for (int n = 0; n < testing::RandomRunLength(300); ++n) {
+    const std::vector<std::uint8_t> bytes = random.Next();
+    const ReadResult read = ReadPuzzleFile(bytes);
+    if (read.outcome != ReadOutcome::kLoadedWithTarget) continue;
+    SCOPED_TRACE("TRELLAN_SEED=" + std::to_string(seed) + ": " + testing::HexBytes(bytes));
+    state start;
+    ApplyPuzzleFile(read.file, start);
+    ContinuousMove = n % 2 == 0;
+    SolutionPath path;
+    SilentProgress progress;
+    if (!QuickSolve(start, path, progress, nullptr)) continue;
+    for (int i = 1; i < path.Count(); ++i, ++moves) {
+      const state& before = path.Element(i - 1);
+      const MoveWords words = DescribeMove(before, path.Element(i));
+      const std::vector<char> letters = BlockLetters(before);
+      int piece = -1;
+      for (int k = 0; k < BlockCount; ++k) {
+        if (before.blocks[k].top == words.row && before.blocks[k].left == words.column) piece = k;
+      }
+      if (words.letter != 'T') {
+        ASSERT_NE(piece, -1) << MoveText(words);
+        EXPECT_EQ(words.letter, letters[static_cast<std::size_t>(piece)]);
+      }
+      state moved = before;
+      Block& block = moved.Piece(piece);
+      for (const auto& [direction, cells] : words.legs) {
+        for (int c = 0; c < cells; ++c) {
+          ASSERT_TRUE(block.Step(direction, block)) << MoveText(words);
+          ASSERT_FALSE(moved.Overlaps(block, piece)) << MoveText(words);
+        }
+      }
+      if (!ContinuousMove) EXPECT_EQ(words.legs.size(), 1u);
+      moved.SortBlocks();
+      ASSERT_TRUE(moved.Equals(path.Element(i))) << MoveText(words);
+    }
+  }
+  EXPECT_GT(moves, 0);
 }
 
 TEST_F(Solve, AnUnsolvableLayoutExitsWithStatusOne) {
