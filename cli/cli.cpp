@@ -1,30 +1,36 @@
-// Command-line parsing of trellan-cli, and the run over its files.
+// Command-line parsing of trellan-cli, its help, and the run over its files.
 #include "cli/cli.h"
 
 #include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "cli/commands.h"
 #include "cli/terminal_progress.h"
 #include "model/layout_file.h"
+#include "model/puzzle_file.h"
 
 namespace trellan::cli {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: trellan-cli show [--json] FILE...\n"
-    "       trellan-cli moves [--step] [--json] FILE\n"
-    "       trellan-cli solve [--quick|--optimal] [--step] [--moves] [--json] FILE...\n"
-    "       trellan-cli analyze [--step] [--json] [--save-farthest OUT.tln] FILE...\n"
-    "       trellan-cli make [-o OUT.tln] [PICTURE|-]\n"
-    "       trellan-cli --help | --version\n";
+struct Option {
+  // As typed, with its value's name for the option that takes one: "--save-farthest OUT.tln".
+  const char* name;
+  const char* help;
+};
 
 struct Command {
   const char* name;
-  std::vector<std::string> options;
+  // The synopsis after the command's name.
+  const char* arguments;
+  // One line for the list of commands.
+  const char* summary;
+  // What `COMMAND --help` says beyond the synopsis and the options.
+  const char* details;
+  std::vector<Option> options;
   // The one option that takes a value, and where it goes; none when null.
   const char* valued_option;
   std::string Invocation::*value;
@@ -34,37 +40,155 @@ struct Command {
   bool needs_target;
   // Runs on each loaded file; null for make, which reads a picture instead.
   int (*run)(const Invocation&, const LoadedPuzzle&, const FileReport&);
+  // The header line of --table; null where the command has no table.
+  const char* table_header;
 };
+
+constexpr const char* kFileHelp =
+    "FILE is a .tln layout, a folder (its .tln files, in name order) or - (one layout read from "
+    "standard input).";
+
+constexpr const char* kExitHelp =
+    "exit status: 0 success (solved), 1 no solution (for analyze: from the start), 2 bad usage, a "
+    "refused file or a layout without target, 130 stopped by Ctrl+C; with several files the worst "
+    "of them, 2 over 1 over 0.";
+
+const Option kJson{"--json", "one JSON object a line per file, instead of text"};
+const Option kStep{"--step", "a move carries a block one cell, not a whole slide"};
+const Option kTable{"--table", "one tab-separated row per file, under a header line"};
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"show", {"--json"}, nullptr, nullptr, true, false, Show},
-      {"moves", {"--step", "--json"}, nullptr, nullptr, false, true, Moves},
+      {"show",
+       "[--json] FILE...",
+       "the board parameters and a picture of each layout",
+       "Prints the board's width, height and goal, the number of blocks and whether the target is "
+       "placed, then the board as a picture that make reads back.",
+       {kJson},
+       nullptr,
+       nullptr,
+       true,
+       false,
+       Show,
+       nullptr},
+      {"moves",
+       "[--step] [--json] FILE",
+       "the positions one move away, in generator order",
+       "Prints every position one move away from the layout, as numbered boards.",
+       {kStep, kJson},
+       nullptr,
+       nullptr,
+       false,
+       true,
+       Moves,
+       nullptr},
       {"solve",
-       {"--quick", "--optimal", "--step", "--moves", "--json"},
+       "[--quick|--optimal] [--step] [--moves] [--json|--table] FILE...",
+       "a shortest solution (or a quick one), as boards or in words",
+       "Runs the optimal solver (a shortest solution) or the quick best-first one and prints the "
+       "solution as numbered boards (0 is the start), then \"solved in N moves, M positions "
+       "examined\" or \"no solution, M positions examined\". Ctrl+C cancels a long solve.",
+       {{"--optimal", "a shortest solution, breadth-first (the default)"},
+        {"--quick", "found quickly, best-first; not always the shortest"},
+        kStep,
+        {"--moves", "the solution in words: block, cell, way, cells a move"},
+        kJson,
+        kTable},
        nullptr,
        nullptr,
        true,
        true,
-       Solve},
+       Solve,
+       "file\tsolved\tmoves\texamined"},
       {"analyze",
-       {"--step", "--json"},
+       "[--step] [--json|--table] [--save-farthest OUT.tln] FILE...",
+       "figures of every position reachable from the layout",
+       "Explores every position reachable from the layout and prints positions, goal_positions, "
+       "moves (a shortest solution, -1 for none), farthest (the most moves a position that can "
+       "reach a goal needs to reach one), farthest_positions, farthest_example and dead_positions "
+       "(those that cannot reach a goal).",
+       {kStep,
+        kJson,
+        kTable,
+        {"--save-farthest OUT.tln", "write the farthest example as a layout, same board"}},
        "--save-farthest",
        &Invocation::save_farthest,
        true,
        true,
-       Analyze},
-      {"make", {}, "-o", &Invocation::output, false, false, nullptr},
+       Analyze,
+       "file\tpositions\tgoal_positions\tmoves\tfarthest\tfarthest_positions\tdead_positions"},
+      {"make",
+       "[-o OUT.tln] [PICTURE|-]",
+       "a layout file from a text picture",
+       "Reads a picture of a board as show prints it from the file PICTURE, or from standard input "
+       "for - or none, and writes the layout to OUT.tln or to standard output. T marks the 2x2 "
+       "target, H cells pair into 2x1 blocks, V cells into 1x2 blocks, S is a 1x1 block, . an "
+       "empty cell, any other letter one block of its own; the header line and the frame are "
+       "optional.",
+       {{"-o OUT.tln", "write the layout there, replaced whole or not at all"}},
+       "-o",
+       &Invocation::output,
+       false,
+       false,
+       nullptr,
+       nullptr},
   };
   return commands;
 }
 
-int Usage(std::ostream& err, const std::string& problem) {
-  err << "trellan-cli: " << problem << "\n" << kUsage;
+// `text` in lines of at most 79 characters, broken at spaces, each ending in a line feed.
+std::string Wrap(std::string_view text) {
+  constexpr std::size_t kWidth = 79;
+  std::string out;
+  while (text.size() > kWidth) {
+    std::size_t cut = text.rfind(' ', kWidth);
+    if (cut == std::string_view::npos) cut = text.find(' ');
+    if (cut == std::string_view::npos) break;
+    out.append(text.substr(0, cut)) += '\n';
+    text.remove_prefix(cut + 1);
+  }
+  return out.append(text) += '\n';
+}
+
+std::string Synopsis(const Command& command) {
+  return std::string("trellan-cli ") + command.name + " " + command.arguments + "\n";
+}
+
+std::string Usage() {
+  std::string usage;
+  for (const Command& command : Commands())
+    usage += (usage.empty() ? "usage: " : "       ") + Synopsis(command);
+  return usage + "       trellan-cli COMMAND --help\n       trellan-cli --help | --version\n";
+}
+
+std::string Help() {
+  std::string help = Usage() + "\ncommands:\n";
+  for (const Command& command : Commands()) {
+    std::string name = command.name;
+    name.resize(9, ' ');
+    help += "  " + name + command.summary + "\n";
+  }
+  return help + "\n" + Wrap(kFileHelp) + "\n" + Wrap(kExitHelp);
+}
+
+std::string CommandHelp(const Command& command) {
+  std::string help = "usage: " + Synopsis(command) + "\n" + Wrap(command.details);
+  if (!command.options.empty()) help += "\noptions:\n";
+  for (const Option& option : command.options) {
+    std::string name = option.name;
+    name.resize(std::max<std::size_t>(name.size() + 2, 25), ' ');
+    help += "  " + name + option.help + "\n";
+  }
+  if (command.run != nullptr) help += "\n" + Wrap(kFileHelp);
+  return help + "\n" + Wrap(kExitHelp);
+}
+
+int UsageError(std::ostream& err, const std::string& problem) {
+  err << "trellan-cli: " << problem << "\n" << Usage();
   return kExitUsage;
 }
 
-// Fills `call` from the arguments after the command name; false after printing the usage.
+// Fills `call` from the arguments after the command name; false after printing what is wrong.
 bool Parse(const Command& command, std::span<const std::string> args, Invocation& call,
            std::ostream& err) {
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -74,30 +198,37 @@ bool Parse(const Command& command, std::span<const std::string> args, Invocation
       call.files.push_back(arg);
       continue;
     }
+    if (arg == "--help" || arg == "-h") {
+      call.help = true;
+      continue;
+    }
     if (command.valued_option != nullptr && arg == command.valued_option) {
       if (i + 1 == args.size()) {
-        Usage(err, arg + " needs a file name");
+        UsageError(err, arg + " needs a file name");
         return false;
       }
       call.*command.value = args[++i];
       continue;
     }
-    if (std::find(command.options.begin(), command.options.end(), arg) == command.options.end()) {
-      Usage(err, "unknown option '" + arg + "' for " + command.name);
+    const bool known = std::any_of(command.options.begin(), command.options.end(),
+                                   [&](const Option& option) { return arg == option.name; });
+    if (!known) {
+      UsageError(err, "unknown option '" + arg + "' for " + command.name);
       return false;
     }
     if (arg == "--json") call.json = true;
+    if (arg == "--table") call.table = true;
     if (arg == "--step") call.step = true;
     if (arg == "--quick") call.quick = true;
-    if (arg == "--moves") call.moves = true;
     if (arg == "--optimal") call.quick = false;
+    if (arg == "--moves") call.moves = true;
   }
-  if (!command.many_files && call.files.size() > 1) {
-    Usage(err, "more than one FILE given");
+  if (call.json && call.table) {
+    UsageError(err, "--json and --table exclude each other");
     return false;
   }
-  if (!call.save_farthest.empty() && call.files.size() > 1) {
-    Usage(err, "--save-farthest takes one FILE");
+  if (std::count(call.files.begin(), call.files.end(), "-") > 1) {
+    UsageError(err, "standard input (-) given more than once");
     return false;
   }
   return true;
@@ -115,29 +246,71 @@ bool OutputIsAnInput(const Command& command, const Invocation& call) {
   });
 }
 
+// The files a FILE stands for: a folder's .tln files in name order (one level deep), else FILE
+// itself. An
+// unreadable folder, or one without layouts, is an error and stands for none.
+std::vector<std::string> Expand(const std::string& file, std::ostream& err, int& worst) {
+  std::error_code error;
+  if (file == "-" || !std::filesystem::is_directory(file, error)) return {file};
+  std::vector<std::string> layouts;
+  for (std::filesystem::directory_iterator it(file, error), end; !error && it != end;
+       it.increment(error)) {
+    // Folders inside are passed over; any other file named so is a layout, or fails as one.
+    std::error_code kind;
+    if (it->path().extension() == ".tln" && !it->is_directory(kind)) {
+      layouts.push_back(it->path().string());
+    }
+  }
+  if (error) {
+    err << "trellan-cli: " << file << ": " << error.message() << "\n";
+    worst = std::max(worst, kExitUsage);
+    return {};
+  }
+  if (layouts.empty()) {
+    err << "trellan-cli: " << file << ": no .tln files in this folder\n";
+    worst = std::max(worst, kExitUsage);
+  }
+  std::sort(layouts.begin(), layouts.end());
+  return layouts;
+}
+
+// One layout from standard input, through the same bound as a file's.
+bool LoadStandardInput(std::istream& in, LoadedPuzzle& puzzle, std::string& error) {
+  std::vector<std::uint8_t> bytes(kPuzzleFileReadLimit + 1);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (bytes.size() > kPuzzleFileReadLimit) {
+    error = "longer than any layout file";
+    return false;
+  }
+  return LoadPuzzleBytes(bytes, puzzle, error);
+}
+
 // One file: loaded, checked, its command run.
 int RunFile(const Command& command, const Invocation& call, const std::string& file,
-            std::ostream& out, std::ostream& err, const Terminal& terminal) {
+            std::istream& in, const FileReport& report) {
   LoadedPuzzle puzzle;
   std::string error;
-  if (!LoadPuzzle(file, puzzle, error)) {
-    err << "trellan-cli: " << file << ": " << error << "\n";
+  const bool loaded =
+      file == "-" ? LoadStandardInput(in, puzzle, error) : LoadPuzzle(file, puzzle, error);
+  if (!loaded) {
+    report.err << "trellan-cli: " << report.file << ": " << error << "\n";
     return kExitUsage;
   }
   if (command.needs_target && !puzzle.has_target) {
-    err << "trellan-cli: " << file << ": no target placed\n";
+    report.err << "trellan-cli: " << report.file << ": no target placed\n";
     return kExitUsage;
   }
-  return command.run(call, puzzle, {file, out, err, terminal, call.files.size() > 1});
+  return command.run(call, puzzle, report);
 }
 
 }  // namespace
 
 int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& out,
            std::ostream& err, const Terminal& terminal) {
-  if (args.empty()) return Usage(err, "no command given");
+  if (args.empty()) return UsageError(err, "no command given");
   if (args[0] == "--help" || args[0] == "-h") {
-    out << kUsage;
+    out << Help();
     return kExitOk;
   }
   if (args[0] == "--version") {
@@ -147,33 +320,62 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
   const auto& commands = Commands();
   const auto command = std::find_if(commands.begin(), commands.end(),
                                     [&](const Command& c) { return args[0] == c.name; });
-  if (command == commands.end()) return Usage(err, "unknown command '" + args[0] + "'");
+  if (command == commands.end()) return UsageError(err, "unknown command '" + args[0] + "'");
 
   Invocation call;
   if (!Parse(*command, args.subspan(1), call, err)) return kExitUsage;
+  if (call.help) {
+    out << CommandHelp(*command);
+    return kExitOk;
+  }
   if (OutputIsAnInput(*command, call)) {
     err << "trellan-cli: " << call.*command->value
         << ": is also the input; give another output file\n";
     return kExitUsage;
   }
-  if (command->run == nullptr) return Make(call, in, out, err);
-  if (call.files.empty()) return Usage(err, "no FILE given");
+  if (command->run == nullptr) {
+    if (call.files.size() > 1) return UsageError(err, "more than one PICTURE given");
+    return Make(call, in, out, err);
+  }
+  if (call.files.empty()) return UsageError(err, "no FILE given");
+
+  int worst = kExitOk;
+  std::vector<std::string> files;
+  if (!command->many_files && call.files.size() > 1) {
+    return UsageError(err, "more than one FILE given");
+  }
+  for (const std::string& file : call.files) {
+    const std::vector<std::string> expanded =
+        command->many_files ? Expand(file, err, worst) : std::vector<std::string>{file};
+    files.insert(files.end(), expanded.begin(), expanded.end());
+  }
+  // A folder gives a line per file, however many it holds.
+  const bool named_a_folder =
+      command->many_files && std::any_of(call.files.begin(), call.files.end(), [](const auto& f) {
+        std::error_code unknown;
+        return f != "-" && std::filesystem::is_directory(f, unknown);
+      });
+  if (!call.save_farthest.empty() && (files.size() > 1 || named_a_folder)) {
+    return UsageError(err, "--save-farthest takes one FILE");
+  }
+  const bool summary = files.size() > 1 || named_a_folder;
+  if (call.table) out << command->table_header << "\n";
 
   std::optional<InterruptGuard> interrupt;
   if (terminal.catch_interrupt) interrupt.emplace();
-  int worst = kExitOk;
-  for (const std::string& file : call.files) {
+  for (const std::string& file : files) {
+    const std::string shown = file == "-" ? "standard input" : file;
     // A Ctrl+C between two files, or during one that does not poll, ends the run here.
     if (terminal.catch_interrupt && TakeInterrupt()) {
-      err << "trellan-cli: " << file << ": interrupted\n";
+      err << "trellan-cli: " << shown << ": interrupted\n";
       return kExitInterrupted;
     }
     int status = kExitUsage;
     try {
-      status = RunFile(*command, call, file, out, err, terminal);
+      status = RunFile(*command, call, file, in, {shown, out, err, terminal, summary});
     } catch (const std::exception& e) {
       // A file that cannot be read, or a search that runs out of memory, fails alone.
-      err << "trellan-cli: " << file << ": " << e.what() << "\n";
+      err << "trellan-cli: " << shown << ": " << e.what() << "\n";
     }
     if (status == kExitInterrupted) return status;
     worst = std::max(worst, status);

@@ -27,6 +27,10 @@ struct Terminal {
 struct Invocation {
   std::vector<std::string> files;
   bool json = false;
+  // --table: one tab-separated row per file, under a header line the run prints first.
+  bool table = false;
+  // COMMAND --help: the command's own help, and nothing run.
+  bool help = false;
   bool step = false;
   bool quick = false;
   // solve --moves: the solution as moves in words, not boards.

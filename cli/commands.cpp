@@ -27,6 +27,33 @@ std::string Plural(long long count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// A file name as one field of a tab-separated row: a tab, line end or backslash in it would
+// split or shift the row, so they are written as \t, \n, \r and \\.
+std::string TableField(const std::string& text) {
+  std::string field;
+  for (const char c : text) {
+    if (c == '\t') {
+      field += "\\t";
+    } else if (c == '\n') {
+      field += "\\n";
+    } else if (c == '\r') {
+      field += "\\r";
+    } else if (c == '\\') {
+      field += "\\\\";
+    } else {
+      field += c;
+    }
+  }
+  return field;
+}
+
+// One row of --table: the file, then `fields`.
+void PrintRow(const FileReport& report, std::initializer_list<std::string> fields) {
+  report.out << TableField(report.file);
+  for (const std::string& field : fields) report.out << '\t' << field;
+  report.out << '\n';
+}
+
 int Interrupted(const FileReport& report) {
   report.err << "trellan-cli: " << report.file << ": interrupted\n";
   return kExitInterrupted;
@@ -94,6 +121,11 @@ int Solve(const Invocation& call, const LoadedPuzzle& puzzle, const FileReport& 
                                  : OptimalSolve(start, path, progress, &stats);
   if (progress.Cancelled() && !solved) return Interrupted(report);
   const int moves = solved ? path.Count() - 1 : -1;
+  if (call.table) {
+    PrintRow(report,
+             {solved ? "true" : "false", std::to_string(moves), std::to_string(stats.count)});
+    return solved ? kExitOk : kExitUnsolved;
+  }
   if (call.json) {
     std::string list;
     for (int i = 0; i < path.Count(); ++i) list += (i ? "," : "") + PositionJson(path.Element(i));
@@ -144,7 +176,11 @@ int Analyze(const Invocation& call, const LoadedPuzzle& puzzle, const FileReport
   if (!AnalyzeSpace(start, a, progress)) return Interrupted(report);
   const bool reachable = a.farthest >= 0;
   const std::string example = reachable ? PositionJson(a.farthest_example) : "null";
-  if (call.json) {
+  if (call.table) {
+    PrintRow(report, {std::to_string(a.positions), std::to_string(a.goal_positions),
+                      std::to_string(a.moves), std::to_string(a.farthest),
+                      std::to_string(a.farthest_positions), std::to_string(a.dead_positions)});
+  } else if (call.json) {
     PrintJson(report, "\"positions\":" + std::to_string(a.positions) +
                           ",\"goal_positions\":" + std::to_string(a.goal_positions) +
                           ",\"moves\":" + std::to_string(a.moves) +

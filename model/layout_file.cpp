@@ -12,7 +12,12 @@ bool LoadPuzzle(const std::string& path, LoadedPuzzle& puzzle, std::string& erro
     error = file.error.reason;
     return false;
   }
-  const ReadResult read = ReadPuzzleFile(file.bytes);
+  return LoadPuzzleBytes(file.bytes, puzzle, error);
+}
+
+bool LoadPuzzleBytes(std::span<const std::uint8_t> bytes, LoadedPuzzle& puzzle,
+                     std::string& error) {
+  const ReadResult read = ReadPuzzleFile(bytes);
   switch (read.outcome) {
     case ReadOutcome::kRefused:
       error = read.error;

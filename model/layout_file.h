@@ -2,6 +2,8 @@
 // benchmarks and the tests.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "model/state.h"
@@ -12,6 +14,10 @@ struct LoadedPuzzle {
   state layout;
   bool has_target = false;
 };
+
+// Checks `bytes`, a whole .tln file; on success makes its board parameters current and fills
+// `puzzle`. On failure returns false with the reason in `error` and changes nothing.
+bool LoadPuzzleBytes(std::span<const std::uint8_t> bytes, LoadedPuzzle& puzzle, std::string& error);
 
 // Reads and checks the file at `path` (a regular file of at most kPuzzleFileReadLimit bytes;
 // anything else is refused at once with the reason); on success makes its board parameters current

@@ -1,6 +1,8 @@
 // trellan-cli show and moves: text and JSON output, exit statuses and error lines.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "cli/board_text.h"
 #include "cli/terminal_progress.h"
 #include "tests/cli/cli_fixture.h"
@@ -88,7 +90,34 @@ TEST_F(Cli, HelpAndVersionPrintOnStandardOutput) {
   EXPECT_EQ(help.status, kExitOk);
   EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "usage: trellan-cli show [--json] FILE...");
   EXPECT_NE(help.out.find("trellan-cli make [-o OUT.tln] [PICTURE|-]\n"), std::string::npos);
+  for (const char* line : {"\n  show     ", "\n  moves    ", "\n  solve    ", "\n  analyze  ",
+                           "\n  make     ", "\nexit status: 0 success"}) {
+    EXPECT_NE(help.out.find(line), std::string::npos) << line;
+  }
   EXPECT_EQ(help.err, "");
+  // Each command's own: its synopsis, what it does, every option it takes.
+  const struct {
+    const char* command;
+    std::vector<const char*> options;
+  } commands[] = {
+      {"show", {"--json"}},
+      {"moves", {"--step", "--json"}},
+      {"solve", {"--optimal", "--quick", "--step", "--moves", "--json", "--table"}},
+      {"analyze", {"--step", "--json", "--table", "--save-farthest OUT.tln"}},
+      {"make", {"-o OUT.tln"}},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.command);
+    const CliRun own = Call({c.command, "--help"});
+    EXPECT_EQ(own.status, kExitOk);
+    const std::string synopsis = std::string("usage: trellan-cli ") + c.command + " [";
+    EXPECT_EQ(own.out.substr(0, synopsis.size()), synopsis);
+    for (const char* option : c.options) {
+      EXPECT_NE(own.out.find(std::string("\n  ") + option + "  "), std::string::npos) << option;
+    }
+    EXPECT_NE(own.out.find("\nexit status: "), std::string::npos);
+    EXPECT_EQ(own.err, "");
+  }
   const CliRun version = Call({"--version"});
   EXPECT_EQ(version.status, kExitOk);
   EXPECT_EQ(version.out, "trellan-cli 2.0.0.1\n");
@@ -162,6 +191,26 @@ TEST_F(Cli, SeveralFilesGiveALineEachAndTheWorstStatus) {
   }
 }
 
+TEST_F(Cli, AFolderStandsForItsLayoutsInNameOrder) {
+  const std::filesystem::path folder = TestFolder() / "layouts";
+  std::filesystem::create_directories(folder / "inner.tln");
+  std::filesystem::copy_file(Sample("classic.tln"), folder / "b.tln");
+  std::filesystem::copy_file(Sample("example.tln"), folder / "a.tln");
+  WriteFile("layouts/notes.txt", {'h', 'i'});
+  const std::string a = (folder / "a.tln").string();
+  const std::string b = (folder / "b.tln").string();
+  const CliRun run = Call({"solve", folder.string()});
+  EXPECT_EQ(run.status, kExitOk) << run.err;
+  EXPECT_EQ(run.out, a + ": solved in 3 moves, 3003 positions examined\n" + b +
+                         ": solved in 81 moves, 86990 positions examined\n");
+  // The folder inside is passed over, whatever its name: a folder is taken one level deep.
+  EXPECT_EQ(run.err, "");
+  std::filesystem::remove(folder / "inner.tln");
+  std::filesystem::remove(b);
+  const CliRun one = Call({"show", folder.string()});
+  EXPECT_EQ(one.out.substr(0, a.size() + 2), a + ": ");
+}
+
 TEST_F(Cli, AFolderAmongTheFilesFailsAlone) {
   const std::string folder = TestFolder().string();
   const std::string example = Sample("example.tln");
@@ -223,6 +272,50 @@ TEST_F(Cli, JsonNamesAFileWhoseNameIsNotUtf8) {
     EXPECT_EQ(run.out.substr(0, run.out.find(',')),
               "{\"file\":\"" + folder + "lay\\udcffout.tln\"");
   }
+}
+
+TEST_F(Cli, ADashReadsOneLayoutFromStandardInputThroughTheSameBound) {
+  const std::vector<std::uint8_t> bytes = {4, 5, 2, 5, 0, 4, 5, 2, 3};
+  const std::string file = WriteFile("alone.tln", bytes);
+  const std::string input(bytes.begin(), bytes.end());
+  for (const char* command : {"show", "solve", "analyze"}) {
+    SCOPED_TRACE(command);
+    const CliRun piped = Call({command, "-"}, {}, input);
+    EXPECT_EQ(piped.status, kExitOk);
+    EXPECT_EQ(piped.out, Call({command, file}).out);
+  }
+  const CliRun both = Call({"show", "-", file}, {}, input);
+  EXPECT_EQ(both.out.substr(0, 17), "standard input: w");
+  const CliRun big = Call({"show", "-"}, {}, input + std::string(kPuzzleFileReadLimit, '\0'));
+  EXPECT_EQ(big.status, kExitUsage);
+  EXPECT_EQ(big.err, "trellan-cli: standard input: longer than any layout file\n");
+  const CliRun twice = Call({"show", "-", "-"}, {}, input);
+  EXPECT_EQ(twice.status, kExitUsage);
+  EXPECT_EQ(twice.err.substr(0, twice.err.find('\n')),
+            "trellan-cli: standard input (-) given more than once");
+}
+
+TEST_F(Cli, TableGivesAHeaderAndOneTabSeparatedRowPerFile) {
+  const std::string classic = Sample("classic.tln");
+  const std::string stuck = WriteStuckLayout();
+  const std::string odd = WriteFile("tab\there.tln", {4, 5, 2, 5, 0, 4, 5, 2, 3});
+  const std::string short_file = WriteFile("short.tln", {4, 5, 2, 5, 1, 1, 2});
+  std::string odd_field = odd;
+  odd_field.replace(odd_field.find('\t'), 1, "\\t");
+  const CliRun solve = Call({"solve", "--table", classic, stuck, short_file, odd});
+  EXPECT_EQ(solve.status, kExitUsage);
+  EXPECT_EQ(solve.out, "file\tsolved\tmoves\texamined\n" + classic + "\ttrue\t81\t86990\n" + stuck +
+                           "\tfalse\t-1\t0\n" + odd_field + "\ttrue\t0\t0\n");
+  EXPECT_EQ(solve.err, "trellan-cli: " + short_file + ": Unexpected file format.\n");
+  const CliRun analyze = Call({"analyze", "--table", classic});
+  EXPECT_EQ(
+      analyze.out,
+      "file\tpositions\tgoal_positions\tmoves\tfarthest\tfarthest_positions\tdead_positions\n" +
+          classic + "\t25955\t964\t81\t93\t2\t0\n");
+  const CliRun both = Call({"solve", "--table", "--json", classic});
+  EXPECT_EQ(both.status, kExitUsage);
+  EXPECT_EQ(both.err.substr(0, both.err.find('\n')),
+            "trellan-cli: --json and --table exclude each other");
 }
 
 TEST_F(Cli, CtrlCStopsTheWholeRunWith130) {

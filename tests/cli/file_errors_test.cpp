@@ -105,9 +105,12 @@ TEST_F(FileErrors, EveryCommandRefusesAHostileFileAtOnceWithItsReason) {
         if (user && !user->Holds()) GTEST_SKIP() << "cannot give up root's rights";
         run = Call({command, path});
       }
+      // A folder stands for its layouts where a command takes several.
+      const bool layouts = fs::is_directory(path) && std::string(command) != "moves";
       EXPECT_EQ(run.status, kExitUsage);
       EXPECT_EQ(run.out, "");
-      EXPECT_EQ(run.err, "trellan-cli: " + path + ": " + file.reason + "\n");
+      EXPECT_EQ(run.err, "trellan-cli: " + path + ": " +
+                             (layouts ? "no .tln files in this folder" : file.reason) + "\n");
     }
   }
 }
