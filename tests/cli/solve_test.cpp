@@ -108,7 +108,9 @@ TEST_F(Solve, MovesInWordsRetraceEveryMoveOfRandomSolutions) {
           ASSERT_FALSE(moved.Overlaps(block, piece)) << MoveText(words);
         }
       }
-      if (!ContinuousMove) EXPECT_EQ(words.legs.size(), 1u);
+      if (ContinuousMove == 0) {
+        EXPECT_EQ(words.legs.size(), 1u);
+      }
       moved.SortBlocks();
       ASSERT_TRUE(moved.Equals(path.Element(i))) << MoveText(words);
     }
