@@ -1,6 +1,7 @@
 // The wrapping menu bar: its layout, drawing and part in the menu loop.
 #include "ui/menu_bar.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -210,6 +211,7 @@ void MenuBar::OpenMenu(int index, OpenedBy by) {
 void MenuBar::OnMenuHidden(int index) {
   if (switching_ || index != open_) return;
   open_ = -1;
+  dragging_ = false;
   hovered_ = TitleAt(mapFromGlobal(QCursor::pos()));
   update();
   // The popup still has the keyboard; the focus can go back only once it has closed.
@@ -350,6 +352,7 @@ void MenuBar::mousePressEvent(QMouseEvent* event) {
   const int index = TitleAt(event->position().toPoint());
   if (event->button() == Qt::LeftButton && index >= 0) {
     OpenMenu(index);
+    dragging_ = true;
   } else {
     LeaveKeyboard(true);
   }
@@ -402,22 +405,42 @@ bool MenuBar::FilterPopupKey(QMenu& menu, const QKeyEvent& event) {
   }
 }
 
-bool MenuBar::OnOpenMenu(const QPoint& global) const {
-  if (open_ < 0) return false;
+QMenu* MenuBar::OpenMenuAt(const QPoint& global) const {
+  if (open_ < 0) return nullptr;
   QMenu* menu = Menu(open_);
-  if (menu->isVisible() && menu->geometry().contains(global)) return true;
-  const QList<QMenu*> submenus = menu->findChildren<QMenu*>();
-  return std::any_of(submenus.begin(), submenus.end(), [&global](const QMenu* submenu) {
-    return submenu->isVisible() && submenu->geometry().contains(global);
-  });
+  // A submenu lies on top of its parent.
+  for (QMenu* submenu : menu->findChildren<QMenu*>()) {
+    if (submenu->isVisible() && submenu->geometry().contains(global)) return submenu;
+  }
+  return menu->isVisible() && menu->geometry().contains(global) ? menu : nullptr;
 }
 
 bool MenuBar::FilterPopupMouse(const QMouseEvent& event) {
   if (open_ < 0) return false;
   const QPoint global = event.globalPosition().toPoint();
   const QPoint at = mapFromGlobal(global);
+  QMenu* under = OpenMenuAt(global);
+  if (under != nullptr && dragging_) {
+    // The button pressed on a title is still down. A menu ignores the pointer's first few
+    // pixels and a release there, meant for a menu opened under the pointer; but the first
+    // items lie that close below the title, so the drag is followed here.
+    QAction* action = under->actionAt(under->mapFromGlobal(global));
+    const bool item = action != nullptr && !action->isSeparator() && action->menu() == nullptr;
+    if (event.type() == QEvent::MouseMove && item && action != under->activeAction()) {
+      under->setActiveAction(action);
+    }
+    if (event.type() == QEvent::MouseButtonRelease) {
+      dragging_ = false;
+      if (item && action->isEnabled()) {
+        Menu(open_)->hide();
+        action->trigger();
+      }
+      return true;
+    }
+  }
+  if (event.type() == QEvent::MouseButtonRelease) dragging_ = false;
   // A menu lying over the bar keeps the pointer: its items answer over their whole rows.
-  if (!rect().contains(at) || OnOpenMenu(global)) return false;
+  if (!rect().contains(at) || under != nullptr) return false;
   const int index = TitleAt(at);
   if (event.type() == QEvent::MouseMove) {
     if (index >= 0) OpenMenu(index);
@@ -427,6 +450,7 @@ bool MenuBar::FilterPopupMouse(const QMouseEvent& event) {
     // A click on the open menu's title, or beside the titles, ends the menu loop.
     if (index >= 0 && index != open_) {
       OpenMenu(index);
+      dragging_ = event.button() == Qt::LeftButton;
     } else {
       Menu(open_)->hide();
     }

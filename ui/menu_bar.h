@@ -91,8 +91,8 @@ class MenuBar : public QWidget {
   // before gets it back.
   void LeaveKeyboard(bool restore_focus);
   void RestoreFocus();
-  // Whether `global` lies on the open menu or one of its open submenus.
-  bool OnOpenMenu(const QPoint& global) const;
+  // The open menu or open submenu at `global`, or null.
+  QMenu* OpenMenuAt(const QPoint& global) const;
   // Follows Alt pressed and released with nothing in between, anywhere in the bar's window.
   void WatchLoneAlt(QObject* watched, const QEvent& event);
   // Gives `menu` the bar's style and watches it and its submenus as they are added.
@@ -106,6 +106,9 @@ class MenuBar : public QWidget {
   int hovered_ = -1;
   // Set while one menu closes only for another to open.
   bool switching_ = false;
+  // The left button went down on a title and has not come up yet: its release on an item
+  // chooses that item.
+  bool dragging_ = false;
   bool keyboard_ = false;
   // Where the focus goes back when the keyboard leaves the bar or its menu loop ends; set while
   // the keyboard is on the bar and through a menu loop begun there.
