@@ -1,9 +1,9 @@
 // Checks of the main window on a real X server, with or without a window manager (run by
 // scripts/check-frame): its outer size and the whole board in view, the status panes inside
 // the window, a demonstration that answers the manager's ping and stops on Esc or the close
-// box, Esc reaching the progress dialog of a solve, the keyboard back after every dialog, the
-// menus under the real pointer and keys (F10, a lone Alt) and on the screen, the toolbar's
-// context menu, and a result box wide enough for its caption.
+// box, Esc reaching the progress dialog of a solve, the keyboard at start and back after every
+// dialog, the menus under the real pointer and keys (F10, a lone Alt) and on the screen, the
+// toolbar's context menu, and a result box wide enough for its caption.
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
@@ -44,7 +44,7 @@ bool SolveExample(Program& program) {
 }
 
 // The dialogs whose end gives the keyboard back to the main window.
-enum class Dialog { kAbout, kMessage, kOpen };
+enum class Dialog { kNone, kAbout, kMessage, kOpen };
 
 // Calls `step` every 10 ms while the program runs a command.
 class Ticker {
@@ -68,21 +68,6 @@ class FrameWmTest : public QObject {
     QVERIFY2(probe_.IsOpen(), "no X display");
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     qInfo("%s", probe_.HasWindowManager() ? "with a window manager" : "without a window manager");
-  }
-
-  // With no window manager to hand it over, the window must take the keyboard itself.
-  void TheStartedProgramHasTheKeyboard() {
-    const QTemporaryDir dir;
-    UseXdgTreeBelow(dir.path());
-    const BoardParametersGuard guard;
-    ScriptedDialogs dialogs;
-    CTrellanWinApp app(AppSettings{dir.filePath(QStringLiteral("config/trellan.ini")), &dialogs});
-    QVERIFY(app.InitInstance({QStringLiteral("trellan")}));
-    CMainFrame& frame = app.Template().Frame();
-    QTRY_COMPARE(QGuiApplication::focusWindow(), frame.windowHandle());
-    // Ctrl+O reaches the frame and asks for a file.
-    probe_.PressKey("ctrl+o");
-    QTRY_COMPARE(dialogs.open_dialogs, 1);
   }
 
   void TheWindowKeepsItsSizeAndShowsTheWholeBoard() {
@@ -255,14 +240,7 @@ class FrameWmTest : public QObject {
   }
 
   // A first-row menu opens over the second row of titles; its items keep the real pointer.
-  void APressOnAFirstRowTitleReleasedOnItsFirstItemRunsIt_data() {
-    QTest::addColumn<int>("index");
-    QTest::addColumn<int>("id");
-    QTest::newRow("游戏: 新建") << 0 << ID_FILE_NEW;
-    QTest::newRow("编辑: 进入编辑模式") << 1 << ID_EDIT_MODE;
-    QTest::newRow("移动: 进入移动模式") << 2 << ID_MOVE_MODE;
-    QTest::newRow("求解: 连续移动模式") << 3 << ID_CONTINUOUS_MOVE;
-  }
+  void APressOnAFirstRowTitleReleasedOnItsFirstItemRunsIt_data() { AddFirstRowMenuRows(); }
   void APressOnAFirstRowTitleReleasedOnItsFirstItemRunsIt() {
     QFETCH(int, index);
     QFETCH(int, id);
@@ -395,6 +373,8 @@ class FrameWmTest : public QObject {
   void TheKeyboardComesBackAfterEveryDialog_data() {
     QTest::addColumn<int>("dialog");
     QTest::addColumn<QString>("close_key");
+    // With no window manager to hand it over, the window must take the keyboard itself.
+    QTest::newRow("the program just started") << int(Dialog::kNone) << "";
     QTest::newRow("the About box, closed with Enter") << int(Dialog::kAbout) << "Return";
     QTest::newRow("a message box, closed with Enter") << int(Dialog::kMessage) << "Return";
     QTest::newRow("the Open dialog, cancelled with Esc") << int(Dialog::kOpen) << "Escape";
@@ -425,6 +405,9 @@ class FrameWmTest : public QObject {
       closed = true;
     });
     switch (static_cast<Dialog>(dialog)) {
+      case Dialog::kNone:
+        closed = dialog_had_keys = true;
+        break;
       case Dialog::kAbout:
         probe_.PressKey("alt+h");
         QTRY_VERIFY(frame.Menus().Menu(5)->isVisible());

@@ -211,14 +211,7 @@ class MenuBarTest : public QObject {
   }
 
   // The menus of the first row open over the second row; their items keep the pointer there.
-  void APressOnATitleReleasedOnItsFirstItemRunsIt_data() {
-    QTest::addColumn<int>("index");
-    QTest::addColumn<int>("id");
-    QTest::newRow("游戏: 新建") << 0 << ID_FILE_NEW;
-    QTest::newRow("编辑: 进入编辑模式") << 1 << ID_EDIT_MODE;
-    QTest::newRow("移动: 进入移动模式") << 2 << ID_MOVE_MODE;
-    QTest::newRow("求解: 连续移动模式") << 3 << ID_CONTINUOUS_MOVE;
-  }
+  void APressOnATitleReleasedOnItsFirstItemRunsIt_data() { AddFirstRowMenuRows(); }
   void APressOnATitleReleasedOnItsFirstItemRunsIt() {
     QFETCH(int, index);
     QFETCH(int, id);
