@@ -95,6 +95,15 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
+QMenu* CMainFrame::createPopupMenu() {
+  auto* menu = new QMenu(this);
+  menu->addAction(commands_->Action(ID_VIEW_TOOLBAR));
+  commands_->Watch(*menu);
+  status_bar_->TrackMenu(*menu);
+  connect(menu, &QMenu::aboutToHide, status_bar_, [this] { status_bar_->OnMenuSelect(true); });
+  return menu;
+}
+
 QMenu* CMainFrame::AddMenu(QMenu* parent, const char* title, std::initializer_list<int> ids) {
   QMenu* menu = parent != nullptr ? parent->addMenu(QString::fromUtf8(title))
                                   : menu_bar_->AddMenu(QString::fromUtf8(title));

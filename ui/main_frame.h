@@ -19,7 +19,8 @@ class ToolBar;
 // Where the content does not fit (a second row of menu titles, a tall title bar), the height
 // grows by just what the menu rows, the toolbar, the board's 230 x 290 pixels and the status bar
 // need, so that the board is never clipped. It can be minimised, not maximised.
-// ID_VIEW_TOOLBAR and ID_VIEW_STATUS_BAR show and hide the bars.
+// ID_VIEW_TOOLBAR and ID_VIEW_STATUS_BAR show and hide the bars; a right click on the toolbar
+// offers the toolbar's item of 查看.
 class CMainFrame : public QMainWindow {
   Q_OBJECT
 
@@ -35,6 +36,10 @@ class CMainFrame : public QMainWindow {
   MenuBar& Menus() const { return *menu_bar_; }
   ToolBar& Bar() const { return *tool_bar_; }
   StatusBar& Status() const { return *status_bar_; }
+
+  // The toolbar's context menu: 工具条 (ID_VIEW_TOOLBAR), checked while the toolbar shows. The
+  // caller owns it.
+  QMenu* createPopupMenu() override;
 
  protected:
   bool event(QEvent* event) override;

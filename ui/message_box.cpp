@@ -2,6 +2,8 @@
 #include "ui/message_box.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QPushButton>
 #include <QWidget>
 #include <vector>
@@ -9,6 +11,28 @@
 #include "ui/texts.h"
 
 namespace trellan {
+namespace {
+
+// A window manager fits the caption between the title bar's icon and buttons; a box only as wide
+// as a short text would show the application title cut short. So the box is at least as wide as
+// the caption in a bold face of its font, with eight lines' height beside it for the icon, three
+// buttons and the padding a window manager's theme puts round them. Its texts are untouched.
+void MakeRoomForTheCaption(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  QFont caption_font = box.font();
+  caption_font.setBold(true);
+  const QFontMetrics metrics(caption_font);
+  const int buttons = 8 * metrics.height();
+  const QMargins margins = grid->contentsMargins();
+  const int width =
+      metrics.horizontalAdvance(box.windowTitle()) + buttons - margins.left() - margins.right();
+  // QMessageBox sets its own fixed size from its layout's minimum, so the room is taken there.
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
 
 int RunMessageBox(QWidget* owner, QMessageBox::Icon icon, const QString& text,
                   std::initializer_list<MessageButton> buttons) {
@@ -20,6 +44,7 @@ int RunMessageBox(QWidget* owner, QMessageBox::Icon icon, const QString& text,
     if (button.role == QMessageBox::RejectRole) box.setEscapeButton(added.back());
   }
   if (!added.empty()) box.setDefaultButton(static_cast<QPushButton*>(added.front()));
+  MakeRoomForTheCaption(box);
   box.exec();
   GiveBackTheKeys(owner);
   for (std::size_t i = 0; i < added.size(); ++i) {

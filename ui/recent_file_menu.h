@@ -14,7 +14,10 @@ class RecentFiles;
 
 // The action of ID_FILE_MRU_FILE1 shows the first entry, or "Recent File" (greyed by its rule)
 // when the list is empty; the further entries get actions of their own right after it. Every
-// entry runs ID_FILE_MRU_FILE1 + its index through the router.
+// entry runs ID_FILE_MRU_FILE1 + its index through the router, and has its whole path as its
+// prompt. An entry is shown abbreviated (RecentFiles::Abbreviate), and shortened further in the
+// middle where it would make the menu wider than the window the menu belongs to; the other
+// items' width is always room enough.
 class RecentFileMenu : public QObject {
   Q_OBJECT
 

@@ -12,7 +12,7 @@ namespace trellan {
 namespace {
 
 const QString kSection = QStringLiteral("Recent File List");
-const QString kEllipsis = QStringLiteral("...");
+const QString kEllipsis = QStringLiteral("…");
 
 QString KeyOf(int index) { return QStringLiteral("File%1").arg(index + 1); }
 
@@ -128,8 +128,8 @@ void RecentFiles::Write() const {
   ReplaceFile(ini_path_, joined.toUtf8(), Links::kDoNotFollow);
 }
 
-QString RecentFiles::Abbreviate(const QString& path) {
-  if (path.size() <= kMenuTextLength) return path;
+QString RecentFiles::Abbreviate(const QString& path, qsizetype max_length) {
+  if (path.size() <= max_length) return path;
   const qsizetype slash = path.lastIndexOf('/');
   const QString name = path.mid(slash + 1);
   if (slash >= 0) {
@@ -140,15 +140,15 @@ QString RecentFiles::Abbreviate(const QString& path) {
       QString candidate = head + '/' + kEllipsis;
       for (const QString& folder : folders) candidate += '/' + folder;
       candidate += '/' + name;
-      if (candidate.size() <= kMenuTextLength) return candidate;
+      if (candidate.size() <= max_length) return candidate;
       if (folders.isEmpty()) break;
       folders.removeFirst();
     }
   }
-  if (name.size() <= kMenuTextLength) return name;
+  if (name.size() <= max_length) return name;
   // A name too long by itself keeps its beginning and its end, where the extension is.
-  const qsizetype tail = (kMenuTextLength - kEllipsis.size()) / 2;
-  const qsizetype lead = kMenuTextLength - kEllipsis.size() - tail;
+  const qsizetype tail = (max_length - kEllipsis.size()) / 2;
+  const qsizetype lead = max_length - kEllipsis.size() - tail;
   return name.left(lead) + kEllipsis + name.right(tail);
 }
 

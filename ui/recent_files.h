@@ -32,10 +32,13 @@ class RecentFiles {
   // Drops `path` if listed and writes the file.
   void Remove(const QString& path);
 
-  // `path` shortened to at most kMenuTextLength characters: the file name stays whole where it
-  // fits, and folders are replaced by "..." from the middle outwards ("/home/.../games/a.tln").
-  static QString Abbreviate(const QString& path);
-  // The menu item of entry `index` (0-based): "&1 " and the abbreviation, '&' doubled.
+  // `path` shortened to at most `max_length` characters (at least 3): the file name stays whole
+  // where it fits, and folders are replaced by "…" from the middle outwards
+  // ("/home/…/games/a.tln"); a name too long by itself keeps its start and its end. A text
+  // that short already is returned as it is.
+  static QString Abbreviate(const QString& path, qsizetype max_length = kMenuTextLength);
+  // The menu item of entry `index` (0-based): "&1 " and the abbreviation of `path` (or of a
+  // shorter form of it), '&' doubled.
   static QString MenuText(int index, const QString& path);
 
  private:

@@ -53,14 +53,16 @@ StatusBar::StatusBar(QMainWindow& frame) : QStatusBar(&frame) {
 void StatusBar::TrackMenus(MenuBar& bar) {
   connect(&bar, &MenuBar::TitleHighlighted, this, [this] { OnMenuSelect(false); });
   connect(&bar, &MenuBar::MenuLoopEnded, this, [this] { OnMenuSelect(true); });
-  for (QMenu* menu : bar.findChildren<QMenu*>()) {
-    // The menus are popups of their own, so an item's status tip never reaches the frame.
-    connect(menu, &QMenu::hovered, this, [this](QAction* action) {
-      ShowPrompt(action->statusTip());
-      OnMenuSelect(false);
-    });
-    connect(menu, &QMenu::aboutToShow, this, &StatusBar::OnInitMenuPopup);
-  }
+  for (QMenu* menu : bar.findChildren<QMenu*>()) TrackMenu(*menu);
+}
+
+void StatusBar::TrackMenu(QMenu& menu) {
+  // A menu is a popup of its own, so an item's status tip never reaches the frame.
+  connect(&menu, &QMenu::hovered, this, [this](QAction* action) {
+    ShowPrompt(action->statusTip());
+    OnMenuSelect(false);
+  });
+  connect(&menu, &QMenu::aboutToShow, this, &StatusBar::OnInitMenuPopup);
 }
 
 void StatusBar::ShowPrompt(const QString& prompt) {

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QMainWindow;
+class QMenu;
 class QTime;
 
 namespace trellan {
@@ -32,6 +33,8 @@ class StatusBar : public QStatusBar {
   // Shows the prompts of the items of `bar`'s menus (and submenus), and widens pane 0 while a
   // menu is open.
   void TrackMenus(MenuBar& bar);
+  // Shows the prompts of `menu`'s items, and widens pane 0 when it opens after a highlight.
+  void TrackMenu(QMenu& menu);
 
   // Pane 0 to 4.
   QLabel& Pane(int index) const { return *panes_.at(index); }

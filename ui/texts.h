@@ -51,9 +51,6 @@ inline constexpr char kOpenTitle[] = "Open";
 inline constexpr char kSaveAsTitle[] = "Save As";
 inline constexpr char kAskToSave[] = "Save changes to %1?";
 
-// The prompt of the recent-file entries.
-inline constexpr char kOpenThisDocument[] = "Open this document";
-
 // File errors; %1 is the full path.
 inline constexpr char kFileNotFound[] = "%1 was not found.";
 inline constexpr char kFileBadPath[] = "%1 contains an invalid path.";

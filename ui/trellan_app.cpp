@@ -17,6 +17,7 @@
 #include "ui/command_router.h"
 #include "ui/desktop_registration.h"
 #include "ui/main_frame.h"
+#include "ui/message_box.h"
 #include "ui/recent_file_menu.h"
 
 namespace trellan {
@@ -30,6 +31,18 @@ QStringList LocalFiles(const QMimeData* data) {
     if (url.isLocalFile()) paths.append(url.toLocalFile());
   }
   return paths;
+}
+
+// The files are only read, so a drop is taken as a copy whatever the source proposes: a source
+// that carries out a move would delete the user's file. A source that cannot copy is refused.
+bool AcceptAsCopy(QDropEvent& event) {
+  if ((event.possibleActions() & Qt::CopyAction) == 0 || LocalFiles(event.mimeData()).isEmpty()) {
+    event.ignore();
+    return false;
+  }
+  event.setDropAction(Qt::CopyAction);
+  event.accept();
+  return true;
 }
 
 }  // namespace
@@ -82,7 +95,11 @@ void CTrellanWinApp::RegisterCommands() {
   router.SetHandler(CommandLevel::kApplication, ID_FILE_NEW, {[this] { files_.New(); }, {}});
   router.SetHandler(CommandLevel::kApplication, ID_FILE_OPEN, {[this] { files_.Open(); }, {}});
   router.SetHandler(CommandLevel::kApplication, ID_APP_ABOUT,
-                    {[this] { AboutBox(&template_.Frame()).exec(); }, {}});
+                    {[this] {
+                       AboutBox(&template_.Frame()).exec();
+                       GiveBackTheKeys(&template_.Frame());
+                     },
+                     {}});
   // The document's rule decides whether these may run; the action is ours.
   router.SetHandler(CommandLevel::kDocument, ID_FILE_SAVE, {[this] { files_.Save(); }, {}});
   router.SetHandler(CommandLevel::kDocument, ID_FILE_SAVE_AS, {[this] { files_.SaveAs(); }, {}});
@@ -160,15 +177,13 @@ bool CTrellanWinApp::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     case QEvent::DragEnter:
-    case QEvent::DragMove: {
-      auto* drag = static_cast<QDragMoveEvent*>(event);
-      if (!LocalFiles(drag->mimeData()).isEmpty()) drag->acceptProposedAction();
+    case QEvent::DragMove:
+      AcceptAsCopy(*static_cast<QDropEvent*>(event));
       return true;
-    }
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(event);
       const QStringList paths = LocalFiles(drop->mimeData());
-      drop->acceptProposedAction();
+      if (!AcceptAsCopy(*drop)) return true;
       // Opened once the drag has finished, as the save prompt may need a modal loop.
       QTimer::singleShot(0, this, [this, paths] { OpenDroppedFiles(paths); });
       return true;

@@ -305,6 +305,7 @@ class MainFrameTest : public QObject {
   void MessageBoxesCarryTheTitleAnOkButtonAndNoIcon() {
     Program program;
     QString title;
+    QString text;
     QStringList buttons;
     bool has_icon = true;
     QWidget* owner = nullptr;
@@ -312,6 +313,7 @@ class MainFrameTest : public QObject {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       QVERIFY(box != nullptr);
       title = box->windowTitle();
+      text = box->text();
       has_icon = box->icon() != QMessageBox::NoIcon;
       owner = box->parentWidget();
       for (QAbstractButton* button : box->buttons()) {
@@ -322,6 +324,8 @@ class MainFrameTest : public QObject {
     });
     ShowMessageBox(&program.View(), QString::fromUtf8("Congratulations!\nYou Win!"));
     QCOMPARE(title, QString::fromUtf8("Trellan工具"));
+    // The room made for the caption leaves the text as it is.
+    QCOMPARE(text, QString::fromUtf8("Congratulations!\nYou Win!"));
     QCOMPARE(buttons, QStringList{"OK"});
     QVERIFY(!has_icon);
     QCOMPARE(owner, &program.View());

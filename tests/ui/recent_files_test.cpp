@@ -144,33 +144,40 @@ class RecentFilesTest : public QObject {
 
   void Abbreviation_data() {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("length");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("a short path stays whole") << "/home/ann/games/classic.tln"
-                                              << "/home/ann/games/classic.tln";
-    QTest::newRow("exactly thirty characters stay whole") << "/home/ann/puzzles/level_07.tln"
-                                                          << "/home/ann/puzzles/level_07.tln";
+    constexpr int kMenu = RecentFiles::kMenuTextLength;
+    QTest::newRow("a short path stays whole")
+        << "/home/ann/games/classic.tln" << kMenu << "/home/ann/games/classic.tln";
+    QTest::newRow("exactly thirty characters stay whole")
+        << "/home/ann/puzzles/level_07.tln" << kMenu << "/home/ann/puzzles/level_07.tln";
     QTest::newRow("folders go from the middle, the first and the last stay")
-        << "/home/ann/documents/puzzles/hard/classic.tln"
-        << "/home/.../hard/classic.tln";
+        << "/home/ann/documents/puzzles/hard/classic.tln" << kMenu << "/home/…/hard/classic.tln";
     QTest::newRow("only the first folder and the name when nothing else fits")
-        << "/home/ann/a_rather_long_folder/classic.tln"
-        << "/home/.../classic.tln";
-    QTest::newRow("a single long folder gives way to the dots")
-        << "/an_extremely_long_folder_name/classic.tln"
-        << "/.../classic.tln";
-    QTest::newRow("the name alone when the dots do not fit")
-        << "/home/ann/a_twenty_five_chars_name.tln"
-        << "a_twenty_five_chars_name.tln";
+        << "/home/ann/a_rather_long_folder/classic.tln" << kMenu << "/home/…/classic.tln";
+    QTest::newRow("a single long folder gives way to the ellipsis")
+        << "/an_extremely_long_folder_name/classic.tln" << kMenu << "/…/classic.tln";
+    QTest::newRow("the name alone when the ellipsis does not fit")
+        << "/home/ann/a_twenty_five_chars_name.tln" << kMenu << "a_twenty_five_chars_name.tln";
     QTest::newRow("a name too long by itself keeps its start and its extension")
-        << "/home/a_file_name_far_longer_than_thirty_characters.tln"
-        << "a_file_name_fa...haracters.tln";
+        << "/home/a_file_name_far_longer_than_thirty_characters.tln" << kMenu
+        << "a_file_name_far…characters.tln";
+    QTest::newRow("shorter still: folders go first")
+        << "/home/ann/games/classic.tln" << 20 << "/home/…/classic.tln";
+    QTest::newRow("shorter still: then the folders' place")
+        << "/home/ann/games/classic.tln" << 12 << "classic.tln";
+    QTest::newRow("shorter still: then the name's middle")
+        << "/home/ann/games/classic.tln" << 7 << "cla…tln";
   }
 
   void Abbreviation() {
     QFETCH(QString, path);
+    QFETCH(int, length);
     QFETCH(QString, shown);
-    QCOMPARE(RecentFiles::Abbreviate(path), shown);
-    QVERIFY(RecentFiles::Abbreviate(path).size() <= RecentFiles::kMenuTextLength);
+    QCOMPARE(RecentFiles::Abbreviate(path, length), shown);
+    QVERIFY(shown.size() <= length);
+    // What is short enough already stays as it is.
+    QCOMPARE(RecentFiles::Abbreviate(shown, length), shown);
   }
 
   void MenuTextNumbersTheEntryAndDoublesAmpersands() {

@@ -1,11 +1,12 @@
-// Tests of the toolbar: its buttons in order, their images, tool tips and prompts, and their
-// states following the commands' rules.
+// Tests of the toolbar: its buttons in order, their images, tool tips and prompts, their
+// states following the commands' rules, and its context menu.
 #define QTEST_QPA_MOUSE_HANDLING
 #include "ui/tool_bar.h"
 
 #include <QAction>
 #include <QEventLoop>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -128,6 +129,41 @@ class ToolBarTest : public QObject {
     QTest::mouseMove(program.Frame().windowHandle(),
                      program.View().mapTo(&program.Frame(), CellCentre(2, 2)));
     QTRY_COMPARE(program.Frame().Status().Pane(0).text(), QStringLiteral("就绪"));
+  }
+
+  // Qt's own popup there held one checkable item without a text.
+  void ARightClickOnTheToolbarOffersTheToolbarItemOfTheViewMenu() {
+    Program program;
+    CMainFrame& frame = program.Frame();
+    ToolBar& bar = frame.Bar();
+    QWindow* window = frame.windowHandle();
+    QAction& item = *frame.Commands().Action(ID_VIEW_TOOLBAR);
+    // Beside the last button, where no button takes the click.
+    const QPoint at = bar.mapTo(&frame, QPoint(bar.width() - 3, bar.height() / 2));
+    QTest::mouseMove(window, at);
+    QTest::mouseClick(window, Qt::RightButton, {}, at);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QCOMPARE(menu->actions(), QList<QAction*>({&item}));
+    QCOMPARE(item.text(), QString::fromUtf8("工具条(&T)"));
+    QVERIFY(item.isChecked());
+    QTest::mouseMove(menu, menu->actionGeometry(&item).center());
+    QTRY_COMPARE(frame.Status().Pane(0).text(),
+                 QString::fromUtf8(FindCommandText(ID_VIEW_TOOLBAR)->prompt));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(&item).center());
+    QTRY_VERIFY(bar.isHidden());
+    QTRY_COMPARE(frame.Status().Pane(0).text(), QStringLiteral("就绪"));
+    QVERIFY(!item.isChecked());
+  }
+
+  void ARightClickOnTheBoardOpensNoMenu() {
+    Program program;
+    QWindow* window = program.Frame().windowHandle();
+    const QPoint at = program.View().mapTo(&program.Frame(), CellCentre(2, 2));
+    QTest::mouseMove(window, at);
+    QTest::mouseClick(window, Qt::RightButton, {}, at);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
   }
 };
 

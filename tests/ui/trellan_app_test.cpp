@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
@@ -40,18 +41,31 @@ QByteArray ReadBytes(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-void DropFiles(QWidget& target, const QStringList& paths) {
+// How a drop went: whether the enter and the drop were accepted, and the action taken.
+struct DropOutcome {
+  bool entered = false;
+  bool dropped = false;
+  Qt::DropAction action = Qt::IgnoreAction;
+};
+
+// Drags `paths` over `target` and drops them there from a source that offers `offered` and
+// proposes its first action.
+DropOutcome DropFiles(QWidget& target, const QStringList& paths,
+                      Qt::DropActions offered = Qt::CopyAction) {
   QMimeData data;
   QList<QUrl> urls;
   for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
   data.setUrls(urls);
   const QPoint at = target.rect().center();
-  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  DropOutcome outcome;
+  QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&target, &enter);
-  QVERIFY(enter.isAccepted());
-  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  outcome.entered = enter.isAccepted();
+  QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&target, &drop);
-  QVERIFY(drop.isAccepted());
+  outcome.dropped = drop.isAccepted();
+  outcome.action = drop.dropAction();
+  return outcome;
 }
 
 }  // namespace
@@ -259,10 +273,70 @@ class TrellanAppTest : public QObject {
     const QString one = Copy("classic.tln", "one.tln");
     const QString two = Copy("example.tln", "two.tln");
     f_->dialogs.answers = {FileDialogs::Answer::kNo};
-    DropFiles(f_->Frame(), {one, two});
+    const DropOutcome outcome = DropFiles(f_->Frame(), {one, two});
+    QVERIFY(outcome.entered && outcome.dropped);
     QTRY_COMPARE(f_->app.Recent().Entries(), QStringList({two, one}));
     QCOMPARE(f_->dialogs.prompts, QStringList({"Save changes to Untitled?"}));
     QCOMPARE(f_->Frame().windowTitle(), QStringLiteral("two.tln - Trellan工具"));
+  }
+
+  // The program only reads a dropped file; a source told "moved" would delete it.
+  void ADropIsTakenAsACopyOrNotAtAll_data() {
+    QTest::addColumn<int>("offered");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("move proposed, copy and link offered")
+        << int(Qt::MoveAction | Qt::CopyAction | Qt::LinkAction) << true;
+    QTest::newRow("link proposed, copy offered") << int(Qt::LinkAction | Qt::CopyAction) << true;
+    QTest::newRow("only a move offered") << int(Qt::MoveAction) << false;
+  }
+  void ADropIsTakenAsACopyOrNotAtAll() {
+    QFETCH(int, offered);
+    QFETCH(bool, taken);
+    QVERIFY(f_->app.InitInstance({"trellan"}));
+    const QString one = Copy("classic.tln", "one.tln");
+    const DropOutcome outcome =
+        DropFiles(f_->Frame(), {one}, static_cast<Qt::DropActions>(offered));
+    QCOMPARE(outcome.entered, taken);
+    QCOMPARE(outcome.dropped, taken);
+    if (taken) {
+      QCOMPARE(outcome.action, Qt::CopyAction);
+      QTRY_COMPARE(f_->Frame().windowTitle(), QStringLiteral("one.tln - Trellan工具"));
+    } else {
+      QTest::qWait(20);
+      QCOMPARE(f_->Frame().windowTitle(), QStringLiteral("Untitled - Trellan工具"));
+    }
+    QVERIFY(QFile::exists(one));
+  }
+
+  void LongRecentEntriesFitTheWindowWithTheirWholePathsAsPrompts() {
+    QVERIFY(f_->app.InitInstance({"trellan"}));
+    QVERIFY(QDir().mkpath(Path("a folder of puzzles with a long name/and one more")));
+    const QStringList paths = {
+        Copy("classic.tln", "a folder of puzzles with a long name/and one more/a.tln"),
+        Copy("example.tln", QStringLiteral("横刀立马的变化与组合布局之一二三四五六.tln")),
+        Copy("classic.tln", "a layout whose name alone is longer than the menu.tln")};
+    for (const QString& path : paths) {
+      QCOMPARE(f_->app.Files().OpenFile(path), DocumentFiles::OpenResult::kOpened);
+    }
+    QMenu& game = f_->Frame().GameMenu();
+    emit game.aboutToShow();
+    QVERIFY2(game.sizeHint().width() <= f_->Frame().width(),
+             qPrintable(QString::number(game.sizeHint().width())));
+    const QList<QAction*> items = game.actions();
+    const qsizetype at = items.indexOf(&f_->Action(ID_FILE_MRU_FILE1));
+    // Newest first, each shortened with "…", its name's start and end kept where the name is
+    // what did not fit.
+    const QStringList starts = {"&1 a layout", "&2 横刀立马", "&3 "};
+    const QStringList ends = {"menu.tln", "五六.tln", "/a.tln"};
+    for (int i = 0; i < 3; ++i) {
+      const QAction& entry = *items[at + i];
+      const QString path = paths[2 - i];
+      QCOMPARE(entry.statusTip(), path);
+      QVERIFY2(entry.text().contains(QStringLiteral("…")), qPrintable(entry.text()));
+      QVERIFY2(entry.text().size() - 3 <= RecentFiles::kMenuTextLength, qPrintable(entry.text()));
+      QVERIFY2(entry.text().startsWith(starts[i]), qPrintable(entry.text()));
+      QVERIFY2(entry.text().endsWith(ends[i]), qPrintable(entry.text()));
+    }
   }
 
   void LeavingAsksToSaveAChangedLayout_data() {

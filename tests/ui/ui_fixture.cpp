@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTest>
 
+#include "document/command_ids.h"
 #include "ui/trellan_win_view.h"
 
 namespace trellan::testing {
@@ -54,6 +55,15 @@ bool LoadSample(Program& program, const QString& name) {
 }
 
 QPoint CellCentre(int column, int row) { return QPoint(50 * column - 6, 50 * row + 4); }
+
+void AddFirstRowMenuRows() {
+  QTest::addColumn<int>("index");
+  QTest::addColumn<int>("id");
+  QTest::newRow("游戏: 新建") << 0 << ID_FILE_NEW;
+  QTest::newRow("编辑: 进入编辑模式") << 1 << ID_EDIT_MODE;
+  QTest::newRow("移动: 进入移动模式") << 2 << ID_MOVE_MODE;
+  QTest::newRow("求解: 连续移动模式") << 3 << ID_CONTINUOUS_MOVE;
+}
 
 void UseXdgTreeBelow(const QString& root) {
   const QDir dir(root);

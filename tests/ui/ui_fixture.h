@@ -64,6 +64,10 @@ bool LoadSample(Program& program, const QString& name);
 // The centre pixel of a board cell, for clicks.
 QPoint CellCentre(int column, int row);
 
+// The columns "index" (a first-row menu title) and "id" (the command of that menu's first item),
+// with a row for each of the four titles of the bar's first row.
+void AddFirstRowMenuRows();
+
 // Points HOME and the XDG folders at home/, data/, system/ and config/ below `root`, so that
 // nothing a test writes reaches the real user's desktop.
 void UseXdgTreeBelow(const QString& root);

@@ -45,6 +45,12 @@ std::vector<unsigned long> Property(Display* display, unsigned long window, cons
   return values;
 }
 
+// Real input through the XTEST extension, as xdotool makes it; without xdotool no check that
+// needs it can run.
+void Xdotool(const QStringList& arguments) {
+  if (QProcess::execute(QStringLiteral("xdotool"), arguments) < 0) qFatal("xdotool cannot be run");
+}
+
 }  // namespace
 
 XProbe::XProbe() : display_(XOpenDisplay(nullptr)) {
@@ -90,8 +96,20 @@ void XProbe::SendDeleteWindow(unsigned long window) {
 }
 
 void XProbe::PressKey(const char* keysym) {
-  QProcess::execute(QStringLiteral("xdotool"),
-                    {QStringLiteral("key"), QString::fromLatin1(keysym)});
+  Xdotool({QStringLiteral("key"), QString::fromLatin1(keysym)});
+}
+
+void XProbe::MovePointer(const QPoint& global) {
+  // Not --sync: it waits for a motion that never comes when the pointer is there already.
+  Xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
+}
+
+void XProbe::PressButton(int button) {
+  Xdotool({QStringLiteral("mousedown"), QString::number(button)});
+}
+
+void XProbe::ReleaseButton(int button) {
+  Xdotool({QStringLiteral("mouseup"), QString::number(button)});
 }
 
 QSize XProbe::OuterSize(unsigned long window) const {

@@ -2,6 +2,7 @@
 // manager and a user would (pings, close requests, real key presses) and reads what they see.
 #pragma once
 
+#include <QPoint>
 #include <QSize>
 #include <QStringList>
 
@@ -30,6 +31,11 @@ class XProbe {
   // A real key press and release of `keysym` (an X keysym name such as "Escape"), delivered by
   // the server to whichever window has the keyboard focus.
   void PressKey(const char* keysym);
+  // Real pointer input: a move to `global` (screen coordinates), a press or release of button
+  // `button` (1 left, 3 right) where the pointer is.
+  void MovePointer(const QPoint& global);
+  void PressButton(int button);
+  void ReleaseButton(int button);
   // The outer size of `window`: that of its outermost ancestor below the root, borders included.
   QSize OuterSize(unsigned long window) const;
   // The names in the window's _NET_WM_ALLOWED_ACTIONS.
