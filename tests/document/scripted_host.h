@@ -42,6 +42,8 @@ class ScriptedHost : public DocumentHost {
   ProgressBehaviour progress = ProgressBehaviour::kSilent;
   // Called while a message box is up, before MessageBox returns, with its text.
   std::function<void(const std::string&)> on_message_box = [](const std::string&) {};
+  // Called at each progress report of a solve, before the display answers as scripted.
+  std::function<void()> on_report = [] {};
   // The user asks to stop during this many-th pause from now (1 for the next one); 0 never.
   int stop_at_pause = 0;
   // What a DrawViewNow event records of the document at that moment.
