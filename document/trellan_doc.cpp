@@ -347,6 +347,7 @@ void CTrellanWinDoc::OnStepLast() {
 
 void CTrellanWinDoc::OnAutoDemo() {
   const int last = SolutionPath.Count() - 1;
+  host_.BeginDemonstration();
   for (int i = StepIndex; i <= last; ++i) {
     ShowPosition(SolutionPath.Element(i));
     StepIndex = i;
@@ -354,6 +355,7 @@ void CTrellanWinDoc::OnAutoDemo() {
     // A stopped demonstration stays at the step on show.
     if (!host_.Pause(AutoDemoInterval)) break;
   }
+  host_.EndDemonstration();
   // As for a single step.
   ForgetCellFindings();
   SetModifiedFlag();

@@ -400,7 +400,11 @@ TEST_F(Play, TheAutoDemoDrawsEachRemainingPositionAndPausesAfterEach) {
     t.host.events.clear();
     t.host.stop_at_pause = c.stop_at_pause;
     t.RunCommand(ID_AUTO_DEMO);
-    EXPECT_EQ(t.host.events, c.events);
+    // Stopped or not, the demonstration is bracketed for the host.
+    std::vector<std::string> events = {"BeginDemonstration"};
+    events.insert(events.end(), c.events.begin(), c.events.end());
+    events.push_back("EndDemonstration");
+    EXPECT_EQ(t.host.events, events);
     EXPECT_EQ(t.doc.StepIndex, c.final_step);
     EXPECT_TRUE(t.doc.Layout.Equals(t.doc.SolutionPath.Element(c.final_step)));
     EXPECT_EQ(t.doc.Mode, SolutionMode);

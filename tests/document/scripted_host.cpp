@@ -40,12 +40,16 @@ void ScriptedHost::MessageBox(const std::string& text) {
   on_message_box(text);
 }
 
+void ScriptedHost::BeginDemonstration() { events.push_back("BeginDemonstration"); }
+
 void ScriptedHost::DrawViewNow() { events.push_back("DrawViewNow " + draw_note()); }
 
 bool ScriptedHost::Pause(int milliseconds) {
   events.push_back("Pause " + std::to_string(milliseconds));
   return stop_at_pause == 0 || --stop_at_pause != 0;
 }
+
+void ScriptedHost::EndDemonstration() { events.push_back("EndDemonstration"); }
 
 std::unique_ptr<SolveProgress> ScriptedHost::CreateSolveProgress() {
   return std::make_unique<FakeProgress>(events, progress, on_report);

@@ -23,14 +23,17 @@ enum class ProgressBehaviour {
 
 // Pauses, message boxes and the progress display behave as the fields below script them. Every
 // call the document makes is logged in order as an event, except the creation of the progress
-// display and its reports: "UpdateAllViews", "MessageBox <text>", "DrawViewNow <draw_note()>",
-// "Pause <ms>", "Progress Open", "Progress Close".
+// display and its reports: "UpdateAllViews", "MessageBox <text>", "BeginDemonstration",
+// "DrawViewNow <draw_note()>", "Pause <ms>", "EndDemonstration", "Progress Open",
+// "Progress Close".
 class ScriptedHost : public DocumentHost {
  public:
   void UpdateAllViews() override;
   void MessageBox(const std::string& text) override;
+  void BeginDemonstration() override;
   void DrawViewNow() override;
   bool Pause(int milliseconds) override;
+  void EndDemonstration() override;
   std::unique_ptr<SolveProgress> CreateSolveProgress() override;
 
   // How many events equal `event`.

@@ -1,7 +1,8 @@
 // Checks of the main window on a real X server, with or without a window manager (run by
 // scripts/check-frame): its outer size and the whole board in view, the status panes inside
 // the window, a demonstration that answers the manager's ping and stops on Esc or the close
-// box, and Esc reaching the progress dialog of a solve.
+// box and is not left by an Esc just after its end, and Esc reaching the progress dialog of a
+// solve.
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
@@ -191,6 +192,23 @@ class FrameWmTest : public QObject {
     QVERIFY(program.Document().StepIndex < last);
     QCoreApplication::processEvents();
     QVERIFY(program.Frame().isVisible());
+  }
+
+  // A real key, pressed as the demonstration ends, reaches the program just after it.
+  void AnEscAsTheDemoEndsIsNotExit() {
+    Program program;
+    QVERIFY(SolveExample(program));
+    // From the last but one step: two positions, 1.4 s.
+    QTest::keyClick(&program.Frame(), Qt::Key_End);
+    QTest::keyClick(&program.Frame(), Qt::Key_PageUp);
+    QTest::keyClick(&program.Frame(), Qt::Key_F8);
+    probe_.PressKey("Escape");
+    QTest::qWait(300);
+    QVERIFY(program.Frame().isVisible());
+    // Later, Esc is Exit again.
+    QTest::qWait(400);
+    probe_.PressKey("Escape");
+    QTRY_VERIFY(!program.Frame().isVisible());
   }
 
   void TheCloseBoxStopsTheDemoAndThenClosesTheWindow() {
