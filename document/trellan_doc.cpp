@@ -89,8 +89,9 @@ void CTrellanWinDoc::DeleteContents() {
   PlacementValid = 0;
   PendingWidth = PendingHeight = 2;
   CursorColumn = CursorRow = -1;
-  // The candidate indexed the layout just emptied.
+  // The candidate and the selection indexed the layout just emptied.
   HasDeleteCandidate = 0;
+  HasSelection = 0;
 }
 
 void CTrellanWinDoc::OnNewDocument() {
@@ -166,6 +167,7 @@ void CTrellanWinDoc::FindDeleteCandidate(int column, int row) {
 
 void CTrellanWinDoc::DeleteCandidateBlock() {
   if (HasDeleteCandidate == 0) return;
+  const std::optional<Block> picked = SelectedRectangle();
   if (DeleteCandidate == -1) {
     HasTarget = 0;
   } else {
@@ -173,6 +175,7 @@ void CTrellanWinDoc::DeleteCandidateBlock() {
               Layout.blocks + DeleteCandidate);
     --BlockCount;
   }
+  SelectRectangle(picked);
   HasDeleteCandidate = 0;
   ValidatePlacement(CursorColumn, CursorRow);
   SetModifiedFlag();
@@ -229,6 +232,24 @@ void CTrellanWinDoc::SelectAtCursor(bool select) {
   if (block) SelectedBlock = *block;
 }
 
+std::optional<Block> CTrellanWinDoc::SelectedRectangle() const {
+  if (HasSelection == 0) return std::nullopt;
+  return Layout.Piece(SelectedBlock);
+}
+
+void CTrellanWinDoc::SelectRectangle(const std::optional<Block>& picked) {
+  HasSelection = 0;
+  if (!picked) return;
+  // Blocks never overlap, so at most one covers the rectangle.
+  for (int i = HasTarget != 0 ? -1 : 0; i < BlockCount; ++i) {
+    if (Layout.Piece(i) == *picked) {
+      SelectedBlock = i;
+      HasSelection = 1;
+      return;
+    }
+  }
+}
+
 bool CTrellanWinDoc::CanMoveSelected(int direction) const {
   if (Mode != MoveMode || HasSelection == 0) return false;
   Block stepped;
@@ -257,18 +278,24 @@ void CTrellanWinDoc::OnContinuousMove() { ContinuousMove = ContinuousMove == 0 ?
 // Solving.
 
 void CTrellanWinDoc::Solve(SolverFunction solver) {
+  const std::optional<Block> picked = SelectedRectangle();
+  // The solver puts its start into canonical order in place. It works on a copy, so that the
+  // layout keeps its slots, and the view its selection mark, while the solve repaints.
+  state start = Layout;
   bool solved = false;
   const char* failure = kSolveFailed;
   try {
     const std::unique_ptr<SolveProgress> progress = host_.CreateSolveProgress();
-    solved = solver(Layout, SolutionPath, *progress, nullptr);
+    solved = solver(start, SolutionPath, *progress, nullptr);
   } catch (const std::bad_alloc&) {
     // The solver has released its own storage; the path it was filling may be half-built.
     SolutionPath.Clear();
     failure = kSolveOutOfMemory;
   }
-  // The solver may have reordered the blocks, so an index found before no longer holds.
+  Layout = start;
+  // The blocks may have been reordered, so an index found before no longer holds.
   HasDeleteCandidate = 0;
+  SelectRectangle(picked);
   if (solved) {
     host_.MessageBox(kSolveSucceeded);
     Mode = SolutionMode;
@@ -285,8 +312,14 @@ void CTrellanWinDoc::OnSolveOptimal() { Solve(&OptimalSolve); }
 
 // Playback.
 
+void CTrellanWinDoc::ShowPosition(const state& position) {
+  const std::optional<Block> picked = SelectedRectangle();
+  Layout.CopyFrom(position);
+  SelectRectangle(picked);
+}
+
 void CTrellanWinDoc::ShowStep() {
-  Layout.CopyFrom(SolutionPath.Element(StepIndex));
+  ShowPosition(SolutionPath.Element(StepIndex));
   ForgetCellFindings();
   SetModifiedFlag();
   host_.UpdateAllViews();
@@ -314,13 +347,15 @@ void CTrellanWinDoc::OnStepLast() {
 
 void CTrellanWinDoc::OnAutoDemo() {
   const int last = SolutionPath.Count() - 1;
+  host_.BeginDemonstration();
   for (int i = StepIndex; i <= last; ++i) {
-    Layout.CopyFrom(SolutionPath.Element(i));
+    ShowPosition(SolutionPath.Element(i));
     StepIndex = i;
     host_.DrawViewNow();
     // A stopped demonstration stays at the step on show.
     if (!host_.Pause(AutoDemoInterval)) break;
   }
+  host_.EndDemonstration();
   // As for a single step.
   ForgetCellFindings();
   SetModifiedFlag();

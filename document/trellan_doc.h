@@ -119,6 +119,11 @@ class CTrellanWinDoc {
   // Selection and manual moves. After a move or a playback step the cells under the pointer
   // may hold other blocks: a placement and a delete candidate worked out before count as none
   // until the next cell report. A solve, which may reorder the slots, forgets the candidate.
+  //
+  // The selection is the block the user picked, not its slot: a manual move carries it along,
+  // and whatever else refills or reorders the slots (a solve, found, failed or cancelled; a
+  // playback step; a deletion) selects again the block that covers the same rectangle, or none
+  // when no block does any more. Emptying the layout drops it.
   void SelectAtCursor(bool select);
   bool CanMoveSelected(int direction) const;
   // REQUIRES: CanMoveSelected(direction).
@@ -168,6 +173,12 @@ class CTrellanWinDoc {
 
   void Solve(SolverFunction solver);
   void ShowStep();
+  // Copies `position` into the layout, the selection kept on its rectangle.
+  void ShowPosition(const state& position);
+  // The selected block's rectangle; none without a selection.
+  std::optional<Block> SelectedRectangle() const;
+  // Selects the block covering exactly `picked` (the target only while placed), else none.
+  void SelectRectangle(const std::optional<Block>& picked);
   bool KindIs(int width, int height) const;
   void ForgetCellFindings();
 

@@ -88,6 +88,8 @@ inline constexpr char kProgressCancel[] = "取消";
 // pane shows before its first tick.
 inline constexpr const char* kLockIndicators[3] = {"CAP", "NUM", "SCRL"};
 inline constexpr char kClockBeforeFirstTick[] = "Time";
+// Pane 0 while the automatic demonstration runs.
+inline constexpr char kDemoRunningPrompt[] = "Esc停止演示";
 
 // The board view's status line; %1 is the step on show, %2 the number of moves.
 inline constexpr char kEditModeStatus[] = "编辑模式";

@@ -46,6 +46,12 @@ std::optional<MouseButton> BoardButton(Qt::MouseButton button) {
   return std::nullopt;
 }
 
+// While a button is held Qt delivers every mouse event to the view, wherever the pointer is; the
+// view takes no capture, so only events over its own area count.
+bool OverTheView(const QWidget& view, const QMouseEvent& event) {
+  return view.rect().contains(event.position().toPoint());
+}
+
 bool IsSelectedInMoveMode(const CTrellanWinDoc& document, int index) {
   return document.Mode == MoveMode && document.HasSelection && document.SelectedBlock == index;
 }
@@ -145,14 +151,14 @@ void CTrellanWinView::DrawBoard(QPainter& painter) const {
 }
 
 void CTrellanWinView::mouseMoveEvent(QMouseEvent* event) {
+  if (!OverTheView(*this, *event)) return;
   const QPoint position = event->position().toPoint();
-  // While a button is held Qt goes on reporting moves outside the view; the view has no capture.
-  if (!rect().contains(position)) return;
   const BoardCell cell = CellAtPixel(position.x(), position.y());
   MouseMoved(document_, cell.column, cell.row);
 }
 
 void CTrellanWinView::mousePressEvent(QMouseEvent* event) {
+  if (!OverTheView(*this, *event)) return;
   if (const std::optional<MouseButton> button = BoardButton(event->button())) {
     ButtonPressed(document_, *button, Press::kSingle);
   }
@@ -165,8 +171,7 @@ void CTrellanWinView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CTrellanWinView::mouseReleaseEvent(QMouseEvent* event) {
-  // Qt keeps delivering to the pressed widget; a release outside the view must go unseen.
-  if (!rect().contains(event->position().toPoint())) return;
+  if (!OverTheView(*this, *event)) return;
   if (const std::optional<MouseButton> button = BoardButton(event->button())) {
     ButtonReleased(document_, *button);
   }

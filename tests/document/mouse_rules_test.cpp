@@ -45,10 +45,10 @@ TEST(MouseButtons, EachButtonDoesWhatItsModeSaysAtTheReportedCell) {
     int selected;
   } cases[] = {
       {"edit: a left click places", EditMode, 4, 2, kLeftClick, kPlaced, 1},
-      {"edit: a right click deletes", EditMode, 3, 1, kRightClick, kDeleted, 1},
+      {"edit: a right click deletes", EditMode, 3, 1, kRightClick, kDeleted, 0},
       {"edit: a right click on an empty cell", EditMode, 4, 2, kRightClick, kStart, 1},
       {"edit: left first on a free cell places nothing", EditMode, 4, 2, kLeftFirst, kStart, 1},
-      {"edit: left first on a block deletes it", EditMode, 3, 1, kLeftFirst, kDeleted, 1},
+      {"edit: left first on a block deletes it", EditMode, 3, 1, kLeftFirst, kDeleted, 0},
       {"edit: right first on a free cell places", EditMode, 4, 2, kRightFirst, kPlaced, 1},
       {"edit: right first on a block deletes nothing", EditMode, 3, 1, kRightFirst, kStart, 1},
       {"move: a left click selects the block", MoveMode, 3, 1, kLeftClick, kStart, 0},
@@ -64,7 +64,8 @@ TEST(MouseButtons, EachButtonDoesWhatItsModeSaysAtTheReportedCell) {
     HostedDocument t;
     t.Start(kStart);
     t.doc.Mode = c.mode;
-    // A selection of block 1 beforehand, to see whether a click keeps, replaces or clears it.
+    // A selection of block 1 beforehand, to see whether a click keeps, replaces or clears it;
+    // a deletion of block 0 moves it to slot 0.
     t.doc.HasSelection = 1;
     t.doc.SelectedBlock = 1;
     t.MoveMouse(c.column, c.row);

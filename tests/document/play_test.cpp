@@ -233,6 +233,66 @@ TEST_F(Play, ACancelledOrOutOfMemorySolveKeepsTheLayoutAndTheMode) {
   }
 }
 
+// The pictures name their blocks against canonical order, so a solve moves the picked block to
+// another slot.
+TEST(SolveResult, TheSelectionStaysOnThePickedBlockWhereverTheSolveSortsIt) {
+  struct Case {
+    const char* name;
+    Picture picture;
+    int column, row;  // a cell of the block to pick
+    ProgressBehaviour progress;
+    bool solved;
+  } cases[] = {
+      {"found", {"B...", ".TT.", ".TT.", "....", "A..."}, 1, 5, ProgressBehaviour::kSilent, true},
+      {"failed", {"TTPO", "TTNM", "LKJI", "HGFE", "DCBA"}, 3, 5, ProgressBehaviour::kSilent, false},
+      {"cancelled",
+       {"ITTH", "ITTH", "GEEF", "GDCF", "B..A"},
+       4,
+       5,
+       ProgressBehaviour::kCancel,
+       false},
+      {"out of memory",
+       {"ITTH", "ITTH", "GEEF", "GDCF", "B..A"},
+       4,
+       5,
+       ProgressBehaviour::kOutOfMemory,
+       false},
+  };
+  for (const Case& c : cases) {
+    for (int id : {ID_SOLVE_QUICK, ID_SOLVE_OPTIMAL}) {
+      SCOPED_TRACE(::testing::Message() << c.name << " " << id);
+      HostedDocument t;
+      t.Start(c.picture);
+      // Out of the target's reach, so that both solvers search long enough to report.
+      if (c.progress != ProgressBehaviour::kSilent) GoalColumn = 4;
+      t.RunCommand(ID_MOVE_MODE);
+      t.LeftClick(c.column, c.row);
+      ASSERT_EQ(t.doc.HasSelection, 1);
+      const int slot = t.doc.SelectedBlock;
+      const Block picked = t.doc.Layout.Piece(slot);
+      t.host.progress = c.progress;
+      // What the view would draw while the solve repaints at its reports.
+      bool marked_elsewhere = false;
+      t.host.on_report = [&t, &picked, &marked_elsewhere] {
+        marked_elsewhere |= !(t.doc.Layout.Piece(t.doc.SelectedBlock) == picked);
+      };
+      t.RunCommand(id);
+      EXPECT_FALSE(marked_elsewhere);
+      ASSERT_EQ(t.doc.Mode, c.solved ? SolutionMode : MoveMode);
+      ASSERT_EQ(t.doc.HasSelection, 1);
+      EXPECT_NE(t.doc.SelectedBlock, slot) << "the solve left the picked block in its slot";
+      EXPECT_EQ(t.doc.Layout.Piece(t.doc.SelectedBlock), picked);
+      if (!c.solved && t.doc.CanMoveSelected(kLeft)) {
+        // The next arrow key moves the block the user picked.
+        t.RunCommand(ID_MOVE_LEFT);
+        Block moved = picked;
+        picked.Step(kLeft, moved);
+        EXPECT_EQ(t.doc.Layout.Piece(t.doc.SelectedBlock), moved);
+      }
+    }
+  }
+}
+
 TEST(Playback, WhichStepsAreEnabledAtTheStartTheMiddleAndTheEnd) {
   struct Case {
     const char* name;
@@ -340,7 +400,11 @@ TEST_F(Play, TheAutoDemoDrawsEachRemainingPositionAndPausesAfterEach) {
     t.host.events.clear();
     t.host.stop_at_pause = c.stop_at_pause;
     t.RunCommand(ID_AUTO_DEMO);
-    EXPECT_EQ(t.host.events, c.events);
+    // Stopped or not, the demonstration is bracketed for the host.
+    std::vector<std::string> events = {"BeginDemonstration"};
+    events.insert(events.end(), c.events.begin(), c.events.end());
+    events.push_back("EndDemonstration");
+    EXPECT_EQ(t.host.events, events);
     EXPECT_EQ(t.doc.StepIndex, c.final_step);
     EXPECT_TRUE(t.doc.Layout.Equals(t.doc.SolutionPath.Element(c.final_step)));
     EXPECT_EQ(t.doc.Mode, SolutionMode);

@@ -10,13 +10,15 @@ namespace {
 
 class FakeProgress : public SolveProgress {
  public:
-  FakeProgress(std::vector<std::string>& events, ProgressBehaviour behaviour)
-      : events_(events), behaviour_(behaviour) {}
+  FakeProgress(std::vector<std::string>& events, ProgressBehaviour behaviour,
+               const std::function<void()>& on_report)
+      : events_(events), behaviour_(behaviour), on_report_(on_report) {}
   void Open() override {
     if (behaviour_ == ProgressBehaviour::kOutOfMemoryAtOpen) throw std::bad_alloc();
     events_.push_back("Progress Open");
   }
   void SetMessage(const std::string&) override {
+    on_report_();
     if (behaviour_ == ProgressBehaviour::kOutOfMemory) throw std::bad_alloc();
   }
   void SetPercent(int) override {}
@@ -26,6 +28,7 @@ class FakeProgress : public SolveProgress {
  private:
   std::vector<std::string>& events_;
   ProgressBehaviour behaviour_;
+  const std::function<void()>& on_report_;
 };
 
 }  // namespace
@@ -37,6 +40,8 @@ void ScriptedHost::MessageBox(const std::string& text) {
   on_message_box(text);
 }
 
+void ScriptedHost::BeginDemonstration() { events.push_back("BeginDemonstration"); }
+
 void ScriptedHost::DrawViewNow() { events.push_back("DrawViewNow " + draw_note()); }
 
 bool ScriptedHost::Pause(int milliseconds) {
@@ -44,8 +49,10 @@ bool ScriptedHost::Pause(int milliseconds) {
   return stop_at_pause == 0 || --stop_at_pause != 0;
 }
 
+void ScriptedHost::EndDemonstration() { events.push_back("EndDemonstration"); }
+
 std::unique_ptr<SolveProgress> ScriptedHost::CreateSolveProgress() {
-  return std::make_unique<FakeProgress>(events, progress);
+  return std::make_unique<FakeProgress>(events, progress, on_report);
 }
 
 int ScriptedHost::Count(const std::string& event) const {

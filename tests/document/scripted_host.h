@@ -23,14 +23,17 @@ enum class ProgressBehaviour {
 
 // Pauses, message boxes and the progress display behave as the fields below script them. Every
 // call the document makes is logged in order as an event, except the creation of the progress
-// display and its reports: "UpdateAllViews", "MessageBox <text>", "DrawViewNow <draw_note()>",
-// "Pause <ms>", "Progress Open", "Progress Close".
+// display and its reports: "UpdateAllViews", "MessageBox <text>", "BeginDemonstration",
+// "DrawViewNow <draw_note()>", "Pause <ms>", "EndDemonstration", "Progress Open",
+// "Progress Close".
 class ScriptedHost : public DocumentHost {
  public:
   void UpdateAllViews() override;
   void MessageBox(const std::string& text) override;
+  void BeginDemonstration() override;
   void DrawViewNow() override;
   bool Pause(int milliseconds) override;
+  void EndDemonstration() override;
   std::unique_ptr<SolveProgress> CreateSolveProgress() override;
 
   // How many events equal `event`.
@@ -42,6 +45,8 @@ class ScriptedHost : public DocumentHost {
   ProgressBehaviour progress = ProgressBehaviour::kSilent;
   // Called while a message box is up, before MessageBox returns, with its text.
   std::function<void(const std::string&)> on_message_box = [](const std::string&) {};
+  // Called at each progress report of a solve, before the display answers as scripted.
+  std::function<void()> on_report = [] {};
   // The user asks to stop during this many-th pause from now (1 for the next one); 0 never.
   int stop_at_pause = 0;
   // What a DrawViewNow event records of the document at that moment.

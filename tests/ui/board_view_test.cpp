@@ -315,11 +315,23 @@ class BoardViewTest : public QObject {
                       Down(Qt::RightButton, CellCentre(2, 2)), Up(Qt::LeftButton, CellCentre(2, 2)),
                       Up(Qt::RightButton, CellCentre(2, 2))}
         << empty << kNoSelection << 0;
+    // Left of the window: a held button sends everything there to the view.
+    const QPoint outside(-5, 40);
     QTest::newRow("a left release outside the view is not seen")
         << Arrange([](Program& p) { Choose(p, 1, 1); })
         << MouseSteps{MoveTo(CellCentre(1, 1)), Down(Qt::LeftButton, CellCentre(1, 1)),
-                      Up(Qt::LeftButton, QPoint(-5, 40))}
+                      Up(Qt::LeftButton, outside)}
         << empty << kNoSelection << 1;
+    QTest::newRow("a press and releases outside the view are not seen, the next click places")
+        << Arrange([](Program& p) { Choose(p, 1, 1); })
+        << MouseSteps{MoveTo(CellCentre(1, 1)),
+                      Down(Qt::LeftButton, CellCentre(1, 1)),
+                      MoveTo(outside),
+                      Down(Qt::RightButton, outside),
+                      Up(Qt::RightButton, outside),
+                      Up(Qt::LeftButton, outside)} +
+               Click(Qt::LeftButton, CellCentre(2, 2))
+        << QStringList{"....", ".a..", "....", "....", "...."} << kNoSelection << 0;
     QTest::newRow("the middle button is no board button")
         << Arrange([](Program& p) { Choose(p, 1, 1); }) << Click(Qt::MiddleButton, CellCentre(1, 1))
         << empty << kNoSelection << 0;

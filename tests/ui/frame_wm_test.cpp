@@ -1,9 +1,10 @@
 // Checks of the main window on a real X server, with or without a window manager (run by
 // scripts/check-frame): its outer size and the whole board in view, the status panes inside
 // the window, a demonstration that answers the manager's ping and stops on Esc or the close
-// box, Esc reaching the progress dialog of a solve, the keyboard at start and back after every
-// dialog, the menus under the real pointer and keys (F10, a lone Alt) and on the screen, the
-// toolbar's context menu, and a result box wide enough for its caption.
+// box and is not left by an Esc just after its end, Esc reaching the progress dialog of a
+// solve, the keyboard at start and back after every dialog, the menus under the real pointer
+// and keys (F10, a lone Alt) and on the screen, the toolbar's context menu, and a result box
+// wide enough for its caption.
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
@@ -188,6 +189,23 @@ class FrameWmTest : public QObject {
     QVERIFY(program.Document().StepIndex < last);
     QCoreApplication::processEvents();
     QVERIFY(program.Frame().isVisible());
+  }
+
+  // A real key, pressed as the demonstration ends, reaches the program just after it.
+  void AnEscAsTheDemoEndsIsNotExit() {
+    Program program;
+    QVERIFY(SolveExample(program));
+    // From the last but one step: two positions, 1.4 s.
+    QTest::keyClick(&program.Frame(), Qt::Key_End);
+    QTest::keyClick(&program.Frame(), Qt::Key_PageUp);
+    QTest::keyClick(&program.Frame(), Qt::Key_F8);
+    probe_.PressKey("Escape");
+    QTest::qWait(300);
+    QVERIFY(program.Frame().isVisible());
+    // Later, Esc is Exit again.
+    QTest::qWait(400);
+    probe_.PressKey("Escape");
+    QTRY_VERIFY(!program.Frame().isVisible());
   }
 
   void TheCloseBoxStopsTheDemoAndThenClosesTheWindow() {

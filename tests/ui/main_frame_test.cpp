@@ -3,10 +3,12 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QAction>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -17,6 +19,7 @@
 #include "ui/menu_bar.h"
 #include "ui/message_box.h"
 #include "ui/progress_dialog.h"
+#include "ui/status_bar.h"
 
 namespace trellan::testing {
 namespace {
@@ -363,7 +366,8 @@ class MainFrameTest : public QObject {
   }
 
   // The demonstration keeps the event loop running, so the window stays alive, yet the keys
-  // and the mouse do nothing but Esc, which stops it at the step on show.
+  // and the mouse do nothing but Esc, which stops it at the step on show. Pane 0 says so
+  // meanwhile, whatever else asks for it.
   void TheDemoIgnoresInputAndStopsOnEsc() {
     Program program;
     program.SetLayout({"....", "....", "....", ".TT.", "aTT."});
@@ -372,9 +376,14 @@ class MainFrameTest : public QObject {
     QVERIFY(program.Document().SolutionPath.Count() >= 2);
     program.Document().SetModifiedFlag(false);
     QWindow* window = program.Frame().windowHandle();
+    const QLabel& prompt = program.Frame().Status().Pane(0);
     bool ran_during_demo = false;
+    QString prompt_during_demo;
     QTimer::singleShot(0, [&] {
       ran_during_demo = true;
+      QStatusTipEvent tip(QStringLiteral("another prompt"));
+      QCoreApplication::sendEvent(&program.Frame(), &tip);
+      prompt_during_demo = prompt.text();
       QTest::keyClick(window, Qt::Key_M);
       QTest::keyClick(window, Qt::Key_I);
       QTest::mouseClick(window, Qt::LeftButton, {},
@@ -383,6 +392,8 @@ class MainFrameTest : public QObject {
     });
     QTest::keyClick(&program.Frame(), Qt::Key_F8);
     QVERIFY(ran_during_demo);
+    QCOMPARE(prompt_during_demo, QString::fromUtf8("Esc停止演示"));
+    QCOMPARE(prompt.text(), QString::fromUtf8("就绪"));
     QCOMPARE(program.Document().StepIndex, 0);
     QVERIFY(program.Document().Layout.Equals(program.Document().SolutionPath.Element(0)));
     QCOMPARE(program.Document().Mode, SolutionMode);
@@ -390,6 +401,32 @@ class MainFrameTest : public QObject {
     // Esc stopped the demonstration only; it did not exit.
     QCoreApplication::processEvents();
     QVERIFY(program.Frame().isVisible());
+  }
+
+  // An Esc meant for the demonstration may arrive a moment after its end; only later is it Exit.
+  void AnEscRightAfterTheDemoIsNotExit_data() {
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<bool>("exits");
+    QTest::newRow("at once") << 0 << false;
+    QTest::newRow("0.15 s after") << 150 << false;
+    QTest::newRow("0.7 s after") << 700 << true;
+  }
+  void AnEscRightAfterTheDemoIsNotExit() {
+    QFETCH(int, delay);
+    QFETCH(bool, exits);
+    Program program;
+    program.SetLayout({"....", "....", "....", ".TT.", "aTT."});
+    QTest::keyClick(&program.Frame(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(program.Document().Mode, SolutionMode);
+    // From the last but one step, so that the demonstration shows two positions.
+    QTest::keyClick(&program.Frame(), Qt::Key_End);
+    QTest::keyClick(&program.Frame(), Qt::Key_PageUp);
+    QTest::keyClick(&program.Frame(), Qt::Key_F8);
+    QCOMPARE(program.Document().StepIndex, program.Document().SolutionPath.Count() - 1);
+    if (delay > 0) QTest::qWait(delay);
+    QTest::keyClick(program.Frame().windowHandle(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCOMPARE(program.Frame().isVisible(), !exits);
   }
 
   void TheCloseBoxStopsTheDemoThenClosesTheWindow() {

@@ -16,8 +16,10 @@ class CountingHost : public DocumentHost {
  public:
   void UpdateAllViews() override { ++repaints; }
   void MessageBox(const std::string&) override {}
+  void BeginDemonstration() override {}
   void DrawViewNow() override {}
   bool Pause(int) override { return true; }
+  void EndDemonstration() override {}
   std::unique_ptr<SolveProgress> CreateSolveProgress() override {
     return std::make_unique<SilentProgress>();
   }
