@@ -15,21 +15,22 @@ namespace trellan::testing {
 class AsUser {
  public:
   AsUser(uid_t user, gid_t group, std::vector<gid_t> groups = {})
-      : was_root_(::geteuid() == 0), group_(::getegid()) {
+      : was_root_(::geteuid() == 0 && ::getuid() == 0), group_(::getegid()) {
     if (!was_root_) return;
     const int count = ::getgroups(0, nullptr);
     groups_.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
     if (count > 0 && ::getgroups(count, groups_.data()) != count) groups_.clear();
-    switched_ = ::setgroups(groups.size(), groups.data()) == 0 && ::setegid(group) == 0 &&
-                ::seteuid(user) == 0;
+    // The real ids too, as Qt and access() ask for those.
+    switched_ = ::setgroups(groups.size(), groups.data()) == 0 &&
+                ::setresgid(group, group, group_) == 0 && ::setresuid(user, user, 0) == 0;
   }
   AsUser(const AsUser&) = delete;
   AsUser& operator=(const AsUser&) = delete;
   ~AsUser() {
     if (!was_root_) return;
-    [[maybe_unused]] const int user = ::seteuid(0);
+    [[maybe_unused]] const int user = ::setresuid(0, 0, 0);
     [[maybe_unused]] const int groups = ::setgroups(groups_.size(), groups_.data());
-    [[maybe_unused]] const int group = ::setegid(group_);
+    [[maybe_unused]] const int group = ::setresgid(group_, group_, group_);
   }
   // False when root could not take the user's place; the test should then be skipped.
   bool Holds() const { return !was_root_ || switched_; }
