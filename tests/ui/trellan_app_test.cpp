@@ -156,6 +156,18 @@ class TrellanAppTest : public QObject {
     QVERIFY(ReadBytes(Path("data/mime/packages/trellan.xml")).contains("*.tln"));
   }
 
+  void APipeAmongTheMimePackagesDoesNotHoldTheWindow() {
+    const QString pipe = Path("data/mime/packages/blocker.xml");
+    QVERIFY(testing::MakePipe(pipe));
+    QVERIFY(f_->app.InitInstance({"trellan"}));
+    QVERIFY(QTest::qWaitForWindowExposed(&f_->Frame()));
+    // The refresh of the MIME database still waits on the pipe, and the window answers.
+    bool answered = false;
+    QTimer::singleShot(0, [&answered] { answered = true; });
+    QTRY_VERIFY(answered);
+    QTRY_VERIFY(testing::PipeHasAReader(pipe));
+  }
+
   void TheFrameHasAFixedOuterSizeAndShowsTheWholeBoard() {
     QVERIFY(f_->app.InitInstance({"trellan"}));
     CMainFrame& frame = f_->Frame();

@@ -1,8 +1,13 @@
 // The shared fixture of the UI tests.
 #include "tests/ui/ui_fixture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include "document/command_ids.h"
@@ -71,6 +76,19 @@ void UseXdgTreeBelow(const QString& root) {
   qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
   qputenv("XDG_DATA_DIRS", dir.filePath(QStringLiteral("system")).toUtf8());
   qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+}
+
+bool MakePipe(const QString& path) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+bool PipeHasAReader(const QString& path) {
+  // Without a reader, a non-blocking open for writing fails at once.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 }  // namespace trellan::testing

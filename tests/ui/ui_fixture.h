@@ -72,6 +72,13 @@ void AddFirstRowMenuRows();
 // nothing a test writes reaches the real user's desktop.
 void UseXdgTreeBelow(const QString& root);
 
+// Makes a named pipe at `path`, its folders first; false when none can be made.
+bool MakePipe(const QString& path);
+
+// Whether a process has the named pipe at `path` open for reading, or waits to. Asking opens it
+// for writing for a moment, so that such a reader then reads its end and goes on.
+bool PipeHasAReader(const QString& path);
+
 }  // namespace trellan::testing
 
 Q_DECLARE_METATYPE(trellan::testing::Arrange)
