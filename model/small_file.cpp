@@ -96,10 +96,16 @@ std::string FinalName(std::string path) {
 
 // The temporary file of the save in flight, for the signal handler; null when there is none.
 std::atomic<const char*> in_flight{nullptr};
+// True while the temporary file is being made and may exist before `in_flight` names it.
+std::atomic<bool> creating{false};
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 void RemoveTemporaryAndEnd(int signal_number) {
+  // The saving thread holds these signals back while it makes the file, so a handler that runs
+  // meanwhile runs in another thread, and the file is known in a moment.
+  while (creating.load()) {
+  }
   if (const char* temporary = in_flight.load()) ::unlink(temporary);
   // SA_RESETHAND has put back the default action, which ends the program once this returns.
   ::raise(signal_number);
@@ -156,14 +162,27 @@ int CreateTemporary(const std::string& folder, std::string& temporary) {
   temporary = folder + "/.trellan-" + std::string(kRandomLength, '0');
   std::random_device seed;
   std::mt19937_64 random(seed());
+  sigset_t ending;
+  ::sigemptyset(&ending);
+  for (const int signal_number : kEndingSignals) ::sigaddset(&ending, signal_number);
   for (int attempt = 0; attempt < 100; ++attempt) {
     for (std::size_t i = temporary.size() - kRandomLength; i < temporary.size(); ++i) {
       temporary[i] = kDigits[random() % (sizeof kDigits - 1)];
     }
+    // From the file's making until the handler knows its name, an ending signal waits.
+    sigset_t previous;
+    ::pthread_sigmask(SIG_BLOCK, &ending, &previous);
+    creating.store(true);
     // 0666 so that the umask decides a new file's permissions, as for any file the user makes.
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int error_number = errno;
     if (fd >= 0) in_flight.store(temporary.c_str());
-    if (fd >= 0 || errno != EEXIST) return fd;
+    creating.store(false);
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (fd >= 0 || error_number != EEXIST) {
+      errno = error_number;
+      return fd;
+    }
   }
   return -1;
 }

@@ -3,6 +3,7 @@
 #include "ui/bounded_command.h"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +18,7 @@ namespace {
 
 // Between fork and exec only calls that are safe in a signal handler may run, since other
 // threads may have held locks at the fork.
-[[noreturn]] void RunBounded(char* const* argv, unsigned seconds) {
+[[noreturn]] void RunBounded(char* const* argv, unsigned seconds, int report) {
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   ::sigaction(SIGALRM, &default_action, nullptr);
@@ -30,11 +31,30 @@ namespace {
     ::dup2(null, STDOUT_FILENO);
     ::dup2(null, STDERR_FILENO);
   }
-  // The window system's connection and every other file of ours stay ours.
-  ::close_range(3, ~0U, 0);
+  // The window system's connection and every other file of ours stay ours; the report closes
+  // only at exec, which is how the caller learns that the program runs.
+  if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+    for (int fd = 3; fd < 1024; ++fd) {
+      if (fd != report) ::close(fd);
+    }
+  }
   ::alarm(seconds);
   ::execv(argv[0], argv);
+  const int error_number = errno;
+  [[maybe_unused]] const ssize_t written = ::write(report, &error_number, sizeof error_number);
   ::_exit(127);
+}
+
+// Reads `size` bytes into `data`; false when the pipe ends first.
+bool ReadWhole(int fd, void* data, std::size_t size) {
+  std::size_t filled = 0;
+  while (filled < size) {
+    const ssize_t got = ::read(fd, static_cast<char*>(data) + filled, size - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    filled += static_cast<std::size_t>(got);
+  }
+  return true;
 }
 
 }  // namespace
@@ -55,15 +75,18 @@ pid_t StartBoundedCommand(const QString& program, const QStringList& arguments,
   if (child == 0) {
     ::close(report[0]);
     const pid_t grandchild = ::fork();
-    if (grandchild == 0) RunBounded(argv.data(), seconds);
+    if (grandchild == 0) RunBounded(argv.data(), seconds, report[1]);
     [[maybe_unused]] const ssize_t written = ::write(report[1], &grandchild, sizeof grandchild);
     ::_exit(0);
   }
   ::close(report[1]);
   pid_t started = 0;
+  int exec_error = 0;
   if (child > 0) {
-    while (::read(report[0], &started, sizeof started) < 0 && errno == EINTR) {
-    }
+    // The process id, then nothing once the program runs (the pipe ends at its exec), or the
+    // reason its exec failed.
+    ReadWhole(report[0], &started, sizeof started);
+    if (ReadWhole(report[0], &exec_error, sizeof exec_error)) started = 0;
     while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
   }

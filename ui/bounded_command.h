@@ -9,11 +9,11 @@
 
 namespace trellan {
 
-// Starts the program at the absolute path `program` with `arguments` and returns at once. It runs
-// on its own, reading nothing and writing nowhere, and the system ends it (SIGALRM) if it still
-// runs after `bound`: nothing it may wait for, such as a named pipe among the files it reads,
-// holds the caller or the program itself for longer. No one waits for it and it leaves no
-// zombie behind. Returns its process id, or 0 when it could not be started.
+// Starts the program at the absolute path `program` with `arguments` and returns as soon as it
+// runs, with its process id, or 0 when it could not be started. It runs on its own, reading
+// nothing and writing nowhere, and the system ends it (SIGALRM) if it still runs after `bound`:
+// nothing it may wait for, such as a named pipe among the files it reads, holds the caller or
+// the program itself for longer. No one waits for it and it leaves no zombie behind.
 pid_t StartBoundedCommand(const QString& program, const QStringList& arguments,
                           std::chrono::seconds bound);
 

@@ -48,6 +48,17 @@ class BoundedCommandTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!Running(pid), 30000);
   }
 
+  void AProgramThatCannotRunIsNotStarted() {
+    QTemporaryDir dir;
+    const QString not_a_program = dir.filePath(QStringLiteral("data"));
+    QFile file(not_a_program);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QCOMPARE(StartBoundedCommand(not_a_program, {}, std::chrono::seconds(1)), 0);
+    QCOMPARE(StartBoundedCommand(dir.filePath(QStringLiteral("none")), {}, std::chrono::seconds(1)),
+             0);
+  }
+
   void TheCommandReadsAndWritesNothingOfTheCallers() {
     QTemporaryDir dir;
     // A file of the caller's that any child would inherit.

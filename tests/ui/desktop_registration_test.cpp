@@ -55,6 +55,7 @@ class DesktopRegistrationTest : public QObject {
                "XDG_TEMPLATES_DIR=\"$HOME/模板\"\n");
     QDir().mkpath(Path("home/模板"));
   }
+  void cleanup() { testing::WaitForProgramsOn(dir_->path()); }
 
   void WritesEveryFileOnceAndOnlyWhatChanged() {
     const DesktopRegistration registration(program_);
@@ -162,7 +163,7 @@ class DesktopRegistrationTest : public QObject {
     QCOMPARE(report.commands, QStringList({tools[0] + ' ' + Path("data/mime"),
                                            tools[1] + ' ' + Path("data/applications")}));
     // Register has returned while each tool waits on its pipe; a writer lets it go on.
-    for (const QString& pipe : pipes) QTRY_VERIFY(testing::PipeHasAReader(pipe));
+    for (const QString& pipe : pipes) QVERIFY(testing::WaitForPipeReader(pipe));
   }
 
   void UnregisterKeepsWhatIsNoLongerExactlyOurs() {

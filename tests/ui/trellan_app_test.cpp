@@ -114,7 +114,10 @@ class TrellanAppTest : public QObject {
     testing::UseXdgTreeBelow(dir_->path());
     f_ = std::make_unique<ScriptedApp>(dir_->path());
   }
-  void cleanup() { f_.reset(); }
+  void cleanup() {
+    f_.reset();
+    testing::WaitForProgramsOn(dir_->path());
+  }
 
   void CommandLine_data() {
     QTest::addColumn<QStringList>("arguments");
@@ -210,7 +213,7 @@ class TrellanAppTest : public QObject {
     bool answered = false;
     QTimer::singleShot(0, [&answered] { answered = true; });
     QTRY_VERIFY(answered);
-    QTRY_VERIFY(testing::PipeHasAReader(pipe));
+    QVERIFY(testing::WaitForPipeReader(pipe));
   }
 
   void TheFrameHasAFixedOuterSizeAndShowsTheWholeBoard() {
