@@ -142,6 +142,35 @@ TEST_F(FileErrors, UnderJsonARefusedFileIsAlsoAnObjectNamingItAmongTheOthers) {
   EXPECT_EQ(alone.out, objects[1] + "\n");
 }
 
+TEST_F(FileErrors, UnderJsonARefusedFileOfAHostileNameIsOneValidObject) {
+  const struct {
+    const char* what;
+    std::string name;
+    std::string in_json;
+  } names[] = {
+      {"a byte that is no UTF-8", "bad\xff.tln", "bad\\udcff.tln"},
+      {"a quote and a backslash", "q\"b\\.tln", "q\\\"b\\\\.tln"},
+      {"a line break", "line\nbreak.tln", "line\\u000abreak.tln"},
+      {"a leading dash", "-dash.tln", "-dash.tln"},
+  };
+  const fs::path folder = Folder();
+  std::vector<std::string> args = {"show", "--json", "--"};
+  std::string expected_out;
+  std::string expected_err;
+  for (const auto& name : names) {
+    const std::string path = (folder / name.name).string();
+    std::ofstream(path, std::ios::binary) << "\x04\x05\x02";
+    args.push_back(path);
+    expected_out += "{\"file\":\"" + folder.string() + "/" + name.in_json +
+                    "\",\"error\":\"Unexpected file format.\"}\n";
+    expected_err += "trellan-cli: " + path + ": Unexpected file format.\n";
+  }
+  const CliRun run = Call(args);
+  EXPECT_EQ(run.status, kExitUsage);
+  EXPECT_EQ(run.out, expected_out);
+  EXPECT_EQ(run.err, expected_err);
+}
+
 TEST_F(FileErrors, NamesThatBeginWithADashComeAfterTheEndOfOptions) {
   const fs::path folder = Folder();
   const std::string picture = Call({"show", Sample("classic.tln")}).out;
