@@ -2,7 +2,6 @@
 // and what the program holds never grows with what lies at the path.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 #include "support/allocation_counter.h"
 #include "support/board_picture.h"
 #include "tests/cli/cli_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/ordinary_user.h"
 
 namespace trellan::cli {
@@ -328,22 +328,6 @@ TEST_F(Writing, AnOutputOfTheLongestLegalNameIsWrittenAndReadBack) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 }
 
-// Lowers the file-size limit for the scope; SIGXFSZ keeps its default action, which would end
-// the run if the writer let it through.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
-
- private:
-  rlimit saved_{};
-};
-
 TEST_F(Writing, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
   const fs::path folder = Folder();
   const std::string output = LayoutPaddedTo(folder / "old.tln", 9);
@@ -351,7 +335,7 @@ TEST_F(Writing, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
     SCOPED_TRACE(writer.what);
     CliRun run{};
     {
-      const FileSizeLimit limit(20);
+      const testing::FileSizeLimit limit(20);
       run = writer.run(output);
     }
     EXPECT_EQ(run.status, kExitUsage);

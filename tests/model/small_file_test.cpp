@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -24,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/ordinary_user.h"
 
 namespace trellan {
@@ -253,22 +253,6 @@ TEST_F(SmallFileTest, AFileTheSaverMayNotWriteIsRefusedThoughTheFolderIsTheirs) 
   }
 }
 
-// Lowers the file-size limit for the scope, which stops writes even for root. SIGXFSZ keeps its
-// default action, which would end the test if the writer let it through.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
-
- private:
-  rlimit saved_{};
-};
-
 TEST_F(SmallFileTest, AFileSizeLimitIsAFullDiskForBothWaysOfWriting) {
   const fs::path path = folder_ / "game.tln";
   WriteAll(path, kOld);
@@ -285,7 +269,7 @@ TEST_F(SmallFileTest, AFileSizeLimitIsAFullDiskForBothWaysOfWriting) {
     {
       std::optional<testing::AsUser> user;
       if (in_place) user.emplace(kUserB, kUserB, std::vector<gid_t>{kGroupG});
-      const FileSizeLimit limit(kOld.size() + 1);
+      const testing::FileSizeLimit limit(kOld.size() + 1);
       error = ReplaceFile(path, kNew, Links::kFollow);
     }
     EXPECT_EQ(error.problem, FileProblem::kDiskFull);

@@ -3,7 +3,6 @@
 #include "ui/document_files.h"
 
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -27,6 +26,7 @@
 #include "model/board_parameters.h"
 #include "model/puzzle_file.h"
 #include "support/board_picture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/ui/shell_fakes.h"
 #include "tests/ui/ui_fixture.h"
@@ -59,22 +59,6 @@ struct Snapshot {
   QString path;
   BoardParameters parameters;
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
-};
-
-// Lowers the file-size limit for the scope, which stops writes even for root. SIGXFSZ keeps its
-// default action, which would end the test if a save let it through.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
- private:
-  rlimit saved_{};
 };
 
 // A file system of 64 KiB mounted at `folder` for the scope and filled up: root's rights do not
@@ -389,7 +373,7 @@ class DocumentFilesTest : public QObject {
     const Snapshot changed = f.Take();
 
     if (obstacle == "size limit") {
-      FileSizeLimit limit(10);
+      testing::FileSizeLimit limit(10);
       QVERIFY(!f.files.Save());
       QCOMPARE(f.dialogs.errors, QStringList({error.arg(path)}));
     } else if (obstacle == "full disk") {
