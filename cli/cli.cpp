@@ -127,9 +127,7 @@ const std::vector<Command>& Commands() {
        "target, H cells pair into 2x1 blocks, V cells into 1x2 blocks, S is a 1x1 block, . an "
        "empty cell, any other letter one block of its own; the header line and the frame are "
        "optional.",
-       {{"-o OUT.tln",
-         "write the layout there, replaced whole or not at all; - for standard "
-         "output"}},
+       {{"-o OUT.tln", "replaced whole or not at all; - is standard output"}},
        "-o",
        &Invocation::output,
        false,
