@@ -15,7 +15,7 @@ constexpr std::string_view kUsage =
     "       trellan --help | --version\n"
     "\n"
     "The sliding-block puzzle editor, player and solver. Opens FILE, a .tln layout, or else an\n"
-    "empty layout.\n"
+    "empty layout. A FILE whose name begins with '-' may follow --.\n"
     "\n"
     "  -p FILE       open FILE without showing the window, then end (there is nothing to print)\n"
     "  -pt FILE PRINTER DRIVER PORT\n"

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/board_text.h"
 #include "cli/commands.h"
 #include "cli/terminal_progress.h"
 #include "model/layout_file.h"
@@ -46,12 +47,13 @@ struct Command {
 
 constexpr const char* kFileHelp =
     "FILE is a .tln layout, a folder (its .tln files, in name order) or - (one layout read from "
-    "standard input).";
+    "standard input); a FILE whose name begins with - goes after --. OUT.tln is replaced only "
+    "when it is a regular file; - or a name of standard output such as /dev/stdout writes there.";
 
 constexpr const char* kExitHelp =
     "exit status: 0 success (solved), 1 no solution (for analyze: from the start), 2 bad usage, a "
-    "refused file or a layout without target, 130 stopped by Ctrl+C; with several files the worst "
-    "of them, 2 over 1 over 0.";
+    "refused file, a layout without target or an output not written, 130 stopped by Ctrl+C; with "
+    "several files the worst of them, 2 over 1 over 0.";
 
 const Option kJson{"--json", "one JSON object a line per file, instead of text"};
 const Option kStep{"--step", "a move carries a block one cell, not a whole slide"};
@@ -125,7 +127,7 @@ const std::vector<Command>& Commands() {
        "target, H cells pair into 2x1 blocks, V cells into 1x2 blocks, S is a 1x1 block, . an "
        "empty cell, any other letter one block of its own; the header line and the frame are "
        "optional.",
-       {{"-o OUT.tln", "write the layout there, replaced whole or not at all"}},
+       {{"-o OUT.tln", "replaced whole or not at all; - is standard output"}},
        "-o",
        &Invocation::output,
        false,
@@ -191,9 +193,14 @@ int UsageError(std::ostream& err, const std::string& problem) {
 // Fills `call` from the arguments after the command name; false after printing what is wrong.
 bool Parse(const Command& command, std::span<const std::string> args, Invocation& call,
            std::ostream& err) {
+  bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool is_option = arg.size() > 1 && arg[0] == '-';
+    if (arg == "--" && !options_ended) {
+      options_ended = true;
+      continue;
+    }
+    const bool is_option = !options_ended && arg.size() > 1 && arg[0] == '-';
     if (!is_option) {
       call.files.push_back(arg);
       continue;
@@ -286,6 +293,16 @@ bool LoadStandardInput(std::istream& in, LoadedPuzzle& puzzle, std::string& erro
   return LoadPuzzleBytes(bytes, puzzle, error);
 }
 
+// A file that fails: its line on `err` and, under --json, its object on `out`, so that a
+// script reading one object per file can tell which one failed and why.
+int Refuse(const Invocation& call, const std::string& file, const std::string& reason,
+           std::ostream& out, std::ostream& err) {
+  err << "trellan-cli: " << file << ": " << reason << "\n";
+  if (call.json)
+    out << "{\"file\":" << JsonString(file) << ",\"error\":" << JsonString(reason) << "}\n";
+  return kExitUsage;
+}
+
 // One file: loaded, checked, its command run.
 int RunFile(const Command& command, const Invocation& call, const std::string& file,
             std::istream& in, const FileReport& report) {
@@ -293,13 +310,9 @@ int RunFile(const Command& command, const Invocation& call, const std::string& f
   std::string error;
   const bool loaded =
       file == "-" ? LoadStandardInput(in, puzzle, error) : LoadPuzzle(file, puzzle, error);
-  if (!loaded) {
-    report.err << "trellan-cli: " << report.file << ": " << error << "\n";
-    return kExitUsage;
-  }
+  if (!loaded) return Refuse(call, report.file, error, report.out, report.err);
   if (command.needs_target && !puzzle.has_target) {
-    report.err << "trellan-cli: " << report.file << ": no target placed\n";
-    return kExitUsage;
+    return Refuse(call, report.file, "no target placed", report.out, report.err);
   }
   return command.run(call, puzzle, report);
 }
@@ -375,7 +388,7 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
       status = RunFile(*command, call, file, in, {shown, out, err, terminal, summary});
     } catch (const std::exception& e) {
       // A file that cannot be read, or a search that runs out of memory, fails alone.
-      err << "trellan-cli: " << shown << ": " << e.what() << "\n";
+      Refuse(call, shown, e.what(), out, err);
     }
     if (status == kExitInterrupted) return status;
     worst = std::max(worst, status);

@@ -5,10 +5,10 @@
 
 #include "cli/board_text.h"
 #include "cli/move_words.h"
+#include "cli/output_file.h"
 #include "cli/terminal_progress.h"
 #include "model/board_parameters.h"
 #include "model/puzzle_file.h"
-#include "model/small_file.h"
 #include "solver/optimal_solve.h"
 #include "solver/quick_solve.h"
 #include "solver/space_analysis.h"
@@ -211,10 +211,7 @@ int Analyze(const Invocation& call, const LoadedPuzzle& puzzle, const FileReport
     return status;
   }
   const std::vector<std::uint8_t> bytes = WritePuzzleFile(a.farthest_example, true);
-  if (const FileError failure = ReplaceFile(call.save_farthest, bytes, Links::kFollow)) {
-    report.err << "trellan-cli: " << call.save_farthest << ": " << failure.reason << "\n";
-    return kExitUsage;
-  }
+  if (WriteOutput(call.save_farthest, bytes, report.out, report.err) != kExitOk) return kExitUsage;
   return status;
 }
 

@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/layout_picture.h"
+#include "cli/output_file.h"
 #include "model/puzzle_file.h"
 #include "model/small_file.h"
 
@@ -59,16 +60,7 @@ int Make(const Invocation& call, std::istream& in, std::ostream& out, std::ostre
   // The writer reads the board parameters that are current.
   SetBoardParameters(picture.parameters);
   const std::vector<std::uint8_t> bytes = WritePuzzleFile(picture.layout, picture.has_target);
-  if (call.output.empty()) {
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return kExitOk;
-  }
-  if (const FileError failure = ReplaceFile(call.output, bytes, Links::kFollow)) {
-    err << "trellan-cli: " << call.output << ": " << failure.reason << "\n";
-    return kExitUsage;
-  }
-  return kExitOk;
+  return WriteOutput(call.output.empty() ? "-" : call.output, bytes, out, err);
 }
 
 }  // namespace trellan::cli

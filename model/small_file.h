@@ -54,12 +54,26 @@ struct SmallFile {
 // `limit` + 1 of them, so memory never depends on what lies at the path.
 SmallFile ReadSmallFile(const std::string& path, std::size_t limit, Links links = Links::kFollow);
 
-// Makes `bytes` the whole content of the file at `path`: they go to a new file in the same
-// folder, which is synced and then renamed over the name, so the old file stays whole until the
-// new one is complete. With Links::kFollow a link at `path` is followed to the file it finally
-// names, which is replaced (the link stays); with Links::kDoNotFollow the link itself is
-// replaced. An existing file's permission bits are kept; a new one gets 0666 less the umask.
+// Makes `bytes` the whole content of the regular file at `path`, or of a new file there. With
+// Links::kFollow a link at `path` is followed to the file it finally names (the link stays);
+// with Links::kDoNotFollow a link at `path` is itself replaced by the file.
+//
+// Refused, and left as they are: a folder, named pipe, device or socket at the name (kNotRegular,
+// "Is a directory" or "Not a regular file"), and a file the caller may not write (kAccessDenied).
+//
+// The bytes go to a new file of a short name of its own in the same folder, so any legal name
+// can be saved; it is synced and renamed over the name, so the old file stays whole until the
+// new one is complete. The new file takes the old one's owner, group and permission bits; a new
+// one gets 0666 less the umask. Where the saver may not give it the old owner or group (a file
+// of someone else's that the saver may write), or may not make a file in the folder, the old
+// file is written in place instead, keeping its owner, group and mode: its bytes beyond the old
+// length are written first and taken back if they do not fit, so a full disk or a file-size
+// limit leaves it as it was.
+//
+// While it runs, SIGXFSZ is ignored (a file-size limit fails the write like a full disk), and
+// SIGINT, SIGTERM or SIGHUP, where they would end the program, remove the temporary file first.
 // On failure nothing at the name has changed and no temporary file is left.
+// REQUIRES: one call at a time in the process.
 FileError ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, Links links);
 
 }  // namespace trellan

@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
+#include "ui/bounded_command.h"
 #include "ui/local_files.h"
 #include "ui/texts.h"
 
@@ -28,15 +28,16 @@ bool HoldsExactly(const QString& path, const QByteArray& bytes) {
   return !file.error && BytesOf(file) == bytes;
 }
 
-// Runs `program` on `folder` if it is installed; returns the command line run, or nothing.
+// Far more than a refresh of the user's own few files needs.
+constexpr std::chrono::seconds kRefreshBound{10};
+
+// Starts `program` on `folder` if it is installed, without waiting for it: the window must not
+// wait, and a named pipe among the files it reads would hold it until its bound. Returns the
+// command line started, or nothing.
 QStringList RunIfInstalled(const QString& program, const QString& folder) {
   const QString found = QStandardPaths::findExecutable(program);
   if (found.isEmpty() || !QFileInfo(folder).isDir()) return {};
-  QProcess process;
-  process.setStandardOutputFile(QProcess::nullDevice());
-  process.setStandardErrorFile(QProcess::nullDevice());
-  process.start(found, {folder});
-  process.waitForFinished();
+  if (StartBoundedCommand(found, {folder}, kRefreshBound) == 0) return {};
   return {program + ' ' + folder};
 }
 

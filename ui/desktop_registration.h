@@ -18,7 +18,7 @@ inline constexpr char kTlnGlob[] = "*.tln";
 struct RegistrationReport {
   // Every file written or removed, absolute.
   QStringList changed;
-  // The programs run to refresh the desktop's caches, with their arguments.
+  // The programs started to refresh the desktop's caches, with their arguments.
   QStringList commands;
 };
 
@@ -32,8 +32,8 @@ class DesktopRegistration {
   // Writes each file that is not already a regular file holding exactly its bytes, nothing
   // else. Each is replaced atomically: a symbolic link at its name is replaced, never written
   // through. When the MIME package or the desktop entry changed, update-mime-database and
-  // update-desktop-database are run on the user's folders if they are installed (directly,
-  // never through a shell).
+  // update-desktop-database are started on the user's folders if they are installed (directly,
+  // never through a shell); they run on their own for a few seconds at most, unwaited for.
   RegistrationReport Register() const;
   // Removes each file Register writes that still holds exactly what it writes (an edited one,
   // or a link, stays), and refreshes the caches the same way.

@@ -4,8 +4,12 @@
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
+#include <QStringList>
 #include <QWidget>
+#include <algorithm>
 #include <vector>
 
 #include "ui/texts.h"
@@ -32,11 +36,37 @@ void MakeRoomForTheCaption(QMessageBox& box) {
                 grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// `text` with the middle of what is too long left out, so that the box it goes into fits the
+// screen: a path of thousands of bytes would otherwise wrap into a box taller than the screen,
+// or one without a space stretch it wider. The box wraps its text at about half the screen's
+// width, so no word may be wider than that; a third of the screen's height is room enough for
+// the lines.
+QString FittedText(const QString& text, const QFont& font, const QScreen* screen) {
+  if (screen == nullptr) return text;
+  const QRect room = screen->availableGeometry();
+  const QFontMetrics metrics(font);
+  const int width = std::min(room.width() / 2, 500);
+  // Lines broken where words allow waste up to half of each: twice the lines are counted.
+  const int lines = std::max(1, room.height() / 3 / metrics.lineSpacing() / 2);
+  QStringList fitted;
+  for (const QString& line : text.split('\n')) {
+    QStringList words = line.split(' ');
+    for (QString& word : words) word = metrics.elidedText(word, Qt::ElideMiddle, width);
+    fitted.append(metrics.elidedText(words.join(' '), Qt::ElideMiddle, width * lines));
+  }
+  return fitted.join('\n');
+}
+
 }  // namespace
 
 int RunMessageBox(QWidget* owner, QMessageBox::Icon icon, const QString& text,
                   std::initializer_list<MessageButton> buttons) {
-  QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::NoButton, owner);
+  QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), QString(), QMessageBox::NoButton,
+                  owner);
+  // A file name is shown as it is, never read as markup.
+  box.setTextFormat(Qt::PlainText);
+  box.setText(FittedText(text, box.font(),
+                         owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen()));
   // Buttons of our own: some styles put pictures on the standard ones.
   std::vector<QAbstractButton*> added;
   for (const MessageButton& button : buttons) {

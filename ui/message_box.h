@@ -17,7 +17,8 @@ struct MessageButton {
 };
 
 // Runs a modal box owned by `owner` (may be null) with `buttons` in their order, the first the
-// default; Escape picks the one with RejectRole, if any. Returns the index of the button
+// default; `text` is plain text, and a line of it too long for the box on the screen loses its
+// middle to "…"; Escape picks the one with RejectRole, if any. Returns the index of the button
 // clicked, or -1 when the box was closed without one.
 int RunMessageBox(QWidget* owner, QMessageBox::Icon icon, const QString& text,
                   std::initializer_list<MessageButton> buttons);

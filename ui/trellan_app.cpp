@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
+#include <iostream>
 
 #include "document/command_ids.h"
 #include "model/board_parameters.h"
@@ -50,18 +52,31 @@ bool AcceptAsCopy(QDropEvent& event) {
 CommandLineInfo ParseCommandLine(const QStringList& arguments) {
   using ShellCommand = CommandLineInfo::ShellCommand;
   CommandLineInfo info;
+  bool switches_ended = false;
   // -pt takes a printer, a driver and a port after its file; they are skipped, as nothing is
   // ever printed.
   for (const QString& argument : arguments) {
-    if (argument.startsWith('-')) {
+    if (!switches_ended && argument == QStringLiteral("--")) {
+      switches_ended = true;
+      continue;
+    }
+    // A name that begins with '-' is the file it names: `trellan -x.tln` opens -x.tln.
+    const bool is_switch =
+        !switches_ended && argument.startsWith('-') && !QFileInfo::exists(argument);
+    if (is_switch) {
       const QString flag = argument.mid(1);
+      const auto is = [&flag](const char* name) {
+        return flag.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+      };
       if (flag == QStringLiteral("p")) {
         info.shell_command = ShellCommand::kFilePrint;
       } else if (flag == QStringLiteral("pt")) {
         info.shell_command = ShellCommand::kFilePrintTo;
-      } else if (flag.compare(QStringLiteral("unregister"), Qt::CaseInsensitive) == 0 ||
-                 flag.compare(QStringLiteral("unregserver"), Qt::CaseInsensitive) == 0) {
+      } else if (is("unregister") || is("unregserver")) {
         info.shell_command = ShellCommand::kAppUnregister;
+      } else if (!is("dde") && !is("automation") && !is("embedding") &&
+                 info.unknown_switch.isEmpty()) {
+        info.unknown_switch = argument;
       }
     } else if (info.file_name.isEmpty()) {
       info.file_name = argument;
@@ -119,6 +134,13 @@ bool CTrellanWinApp::InitInstance(const QStringList& arguments) {
   recent_files_.Load();
 
   const CommandLineInfo command_line = ParseCommandLine(arguments.mid(1));
+  if (!command_line.unknown_switch.isEmpty()) {
+    std::cerr << "trellan: unknown option '" << command_line.unknown_switch.toStdString()
+              << "', and no file of that name (a file whose name begins with '-' opens after "
+                 "--); trellan --help lists the options\n";
+    exit_code_ = 2;
+    return false;
+  }
   const DesktopRegistration registration(QCoreApplication::applicationFilePath());
   switch (command_line.shell_command) {
     case ShellCommand::kFileNew:

@@ -19,13 +19,17 @@ struct CommandLineInfo {
   enum class ShellCommand { kFileNew, kFileOpen, kFilePrint, kFilePrintTo, kAppUnregister };
   ShellCommand shell_command = ShellCommand::kFileNew;
   QString file_name;
+  // The first switch that is none of the program's nor names a file; empty when there is none.
+  QString unknown_switch;
   friend bool operator==(const CommandLineInfo&, const CommandLineInfo&) = default;
 };
 
 // `arguments` without the program name. Switches begin with '-' (a leading '/' starts a path
 // on this system): -p FILE and -pt FILE PRINTER DRIVER PORT print, -unregister (or
-// -unregserver) removes the desktop registration. Other switches are ignored, and so is every
-// argument after the first file.
+// -unregserver) removes the desktop registration, -dde, -automation and -embedding are
+// ignored. An argument that begins with '-' but names an existing file is that file, and so is
+// every argument after "--". Any other switch is unknown; every argument after the first file
+// is ignored.
 CommandLineInfo ParseCommandLine(const QStringList& arguments);
 
 struct AppSettings {
@@ -44,9 +48,10 @@ class CTrellanWinApp : public QObject {
   ~CTrellanWinApp() override;
 
   // Start-up, with `arguments` as QCoreApplication::arguments() gives them. Returns false when
-  // the program is to end at once: a file on the command line that cannot be opened (after
-  // its error), a print switch (the file is opened, the window never shown, nothing printed)
-  // or -unregister. ExitCode() then tells the program's exit status.
+  // the program is to end at once: an unknown switch (after its line on standard error, status
+  // 2), a file on the command line that cannot be opened (after its error), a print switch (the
+  // file is opened, the window never shown, nothing printed) or -unregister. ExitCode() then tells
+  // the program's exit status.
   bool InitInstance(const QStringList& arguments);
   int ExitCode() const { return exit_code_; }
   // InitInstance, then the event loop until the main window has closed.

@@ -55,6 +55,7 @@ class DesktopRegistrationTest : public QObject {
                "XDG_TEMPLATES_DIR=\"$HOME/模板\"\n");
     QDir().mkpath(Path("home/模板"));
   }
+  void cleanup() { testing::WaitForProgramsOn(dir_->path()); }
 
   void WritesEveryFileOnceAndOnlyWhatChanged() {
     const DesktopRegistration registration(program_);
@@ -83,7 +84,8 @@ class DesktopRegistrationTest : public QObject {
     const RegistrationReport report = DesktopRegistration(program_).Register();
     if (!QStandardPaths::findExecutable("update-mime-database").isEmpty()) {
       QVERIFY(report.commands.contains("update-mime-database " + Path("data/mime")));
-      QVERIFY(ReadBytes(Path("data/mime/globs2")).contains("\n50:application/x-trellan:*.tln\n"));
+      QTRY_VERIFY(
+          ReadBytes(Path("data/mime/globs2")).contains("\n50:application/x-trellan:*.tln\n"));
     }
     const QString validate = QStandardPaths::findExecutable("desktop-file-validate");
     if (validate.isEmpty()) QSKIP("desktop-file-validate is not installed");
@@ -146,6 +148,22 @@ class DesktopRegistrationTest : public QObject {
     QCOMPARE(DesktopRegistration::TemplatesDir(), QString());
     QVERIFY(!DesktopRegistration::OtherTypeOwnsTln());
     QCOMPARE(DesktopRegistration(program_).Register().changed, AllFiles().mid(0, 4));
+  }
+
+  void APipeAmongTheFilesTheCachesAreMadeOfHoldsNeitherTheCallerNorTheRefresh() {
+    const QStringList tools = {"update-mime-database", "update-desktop-database"};
+    for (const QString& tool : tools) {
+      if (QStandardPaths::findExecutable(tool).isEmpty()) QFAIL(qPrintable(tool + " is missing"));
+    }
+    const QStringList pipes = {Path("data/mime/packages/blocker.xml"),
+                               Path("data/applications/blocker.desktop")};
+    for (const QString& pipe : pipes) QVERIFY(testing::MakePipe(pipe));
+    const RegistrationReport report = DesktopRegistration(program_).Register();
+    QCOMPARE(report.changed, AllFiles());
+    QCOMPARE(report.commands, QStringList({tools[0] + ' ' + Path("data/mime"),
+                                           tools[1] + ' ' + Path("data/applications")}));
+    // Register has returned while each tool waits on its pipe; a writer lets it go on.
+    for (const QString& pipe : pipes) QVERIFY(testing::WaitForPipeReader(pipe));
   }
 
   void UnregisterKeepsWhatIsNoLongerExactlyOurs() {

@@ -3,8 +3,8 @@
 #include "ui/document_files.h"
 
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,18 +12,21 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <csignal>
 
 #include "document/command_ids.h"
 #include "model/board_parameters.h"
 #include "model/puzzle_file.h"
 #include "support/board_picture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/ui/shell_fakes.h"
 #include "tests/ui/ui_fixture.h"
@@ -56,26 +59,6 @@ struct Snapshot {
   QString path;
   BoardParameters parameters;
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
-};
-
-// Lowers the file-size limit for the scope, which stops writes even for root.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*old_handler_)(int) = nullptr;
 };
 
 // A file system of 64 KiB mounted at `folder` for the scope and filled up: root's rights do not
@@ -373,6 +356,12 @@ class DocumentFilesTest : public QObject {
                                                            << "Disk full while accessing %1.";
     QTest::newRow("the disk is full") << "full disk"
                                       << "Disk full while accessing %1.";
+    QTest::newRow("a named pipe stands where the file would go") << "pipe"
+                                                                 << "Access to %1 was denied.";
+    QTest::newRow("a device node stands where the file would go") << "device"
+                                                                  << "Access to %1 was denied.";
+    QTest::newRow("a link to a device node stands there") << "link to device"
+                                                          << "Access to %1 was denied.";
   }
   void AFailedSaveKeepsTheOldFileAndTheDocumentModified() {
     QFETCH(QString, obstacle);
@@ -384,7 +373,7 @@ class DocumentFilesTest : public QObject {
     const Snapshot changed = f.Take();
 
     if (obstacle == "size limit") {
-      FileSizeLimit limit(10);
+      testing::FileSizeLimit limit(10);
       QVERIFY(!f.files.Save());
       QCOMPARE(f.dialogs.errors, QStringList({error.arg(path)}));
     } else if (obstacle == "full disk") {
@@ -396,6 +385,27 @@ class DocumentFilesTest : public QObject {
       QCOMPARE(f.dialogs.errors, QStringList({error.arg(target)}));
       QCOMPARE(QDir(TempPath("full")).entryList(QDir::Files | QDir::Hidden),
                QStringList({"filler"}));
+    } else if (obstacle == "pipe" || obstacle.contains("device")) {
+      const QString node = TempPath("node");
+      const QByteArray name = QFile::encodeName(node);
+      const bool made = obstacle == "pipe"
+                            ? mkfifo(name.constData(), 0666) == 0
+                            : mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+      if (!made) QSKIP("cannot make a device node here");
+      const QString target = obstacle.startsWith("link") ? TempPath("link.tln") : node;
+      if (target != node) QVERIFY(QFile::link(node, target));
+      struct stat before {};
+      QCOMPARE(lstat(name.constData(), &before), 0);
+      f.dialogs.save_paths.push_back(target);
+      QVERIFY(!f.files.SaveAs());
+      QCOMPARE(f.dialogs.errors, QStringList({error.arg(target)}));
+      struct stat after {};
+      QCOMPARE(lstat(name.constData(), &after), 0);
+      QCOMPARE(after.st_ino, before.st_ino);
+      QCOMPARE(after.st_mode, before.st_mode);
+      QCOMPARE(after.st_rdev, before.st_rdev);
+      QFile::remove(node);
+      QFile::remove(TempPath("link.tln"));
     } else {
       const QString target = obstacle == "folder" ? TempPath("folder.tln") : path + "/inner.tln";
       if (obstacle == "folder") QDir().mkpath(target + "/content");
@@ -408,6 +418,115 @@ class DocumentFilesTest : public QObject {
     QVERIFY(f.Take() == changed);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
              QStringList({"game.tln", "trellan.ini"}));
+  }
+
+  void AFileOfTheLongestLegalNameIsSaved() {
+    DocumentWithFiles& f = *fixture_;
+    const QByteArray name = QByteArray(255 - 4, 'n') + ".tln";
+    const QString path = OpenCopy(f, "classic.tln", name.constData());
+    QVERIFY(!path.isEmpty());
+    f.AddSingleAtTheExit();
+    QVERIFY(f.files.Save());
+    QVERIFY(f.dialogs.errors.isEmpty());
+    QCOMPARE(AsVector(ReadBytes(path)), f.document.Store());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({QString::fromLatin1(name), "trellan.ini"}));
+  }
+
+  void AReadOnlyFileStaysReadOnlyWhenItsNameIsChosenAgain() {
+    DocumentWithFiles& f = *fixture_;
+    const QString path = OpenCopy(f, "classic.tln");
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray original = ReadBytes(path);
+    // The user's own file in the user's own folder, with its write permission taken away.
+    QCOMPARE(chown(name.constData(), 65534, 65534), 0);
+    QCOMPARE(chmod(name.constData(), 0444), 0);
+    QVERIFY(QFile(dir_->path())
+                .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                QFileDevice::WriteOther | QFileDevice::ExeOther));
+    f.AddSingleAtTheExit();
+    const Snapshot changed = f.Take();
+    f.dialogs.save_paths.push_back(path);
+    {
+      testing::AsOrdinaryUser user;
+      if (!user.Holds()) QSKIP("cannot give up root's rights");
+      QVERIFY(!f.files.Save());
+    }
+    QCOMPARE(f.dialogs.proposed_names, QStringList({path}));
+    QCOMPARE(f.dialogs.errors, QStringList({QStringLiteral("Access to %1 was denied.").arg(path)}));
+    QCOMPARE(ReadBytes(path), original);
+    struct stat info {};
+    QCOMPARE(stat(name.constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, 0444u);
+    QVERIFY(f.Take() == changed);
+  }
+
+  void SomeoneElsesFileKeepsItsOwnerGroupAndMode_data() {
+    QTest::addColumn<bool>("as_root");
+    QTest::newRow("a member of the file's group saves it") << false;
+    QTest::newRow("root saves a user's file") << true;
+  }
+  void SomeoneElsesFileKeepsItsOwnerGroupAndMode() {
+    QFETCH(bool, as_root);
+    if (geteuid() != 0) QSKIP("making a second user and a shared group needs root");
+    // Numbers no account on a test machine uses: A owns the file, B shares its group G.
+    constexpr uid_t kOwner = 61001;
+    constexpr uid_t kSaver = 61002;
+    constexpr gid_t kShared = 61000;
+    DocumentWithFiles& f = *fixture_;
+    QDir().mkpath(TempPath("shared"));
+    const QString path = OpenCopy(f, "classic.tln", "shared/game.tln");
+    const QByteArray name = QFile::encodeName(path);
+    const mode_t mode = as_root ? 0640 : 0660;
+    QCOMPARE(chown(name.constData(), kOwner, kShared), 0);
+    QCOMPARE(chmod(name.constData(), mode), 0);
+    QCOMPARE(chown(QFile::encodeName(TempPath("shared")).constData(), kOwner, kShared), 0);
+    QCOMPARE(chmod(QFile::encodeName(TempPath("shared")).constData(), 0770), 0);
+    QCOMPARE(chmod(QFile::encodeName(dir_->path()).constData(), 0755), 0);
+    f.AddSingleAtTheExit();
+    {
+      std::optional<testing::AsUser> user;
+      if (!as_root) user.emplace(kSaver, kSaver, std::vector<gid_t>{kShared});
+      QVERIFY(f.files.Save());
+    }
+    QVERIFY(f.dialogs.errors.isEmpty());
+    struct stat info {};
+    QCOMPARE(stat(name.constData(), &info), 0);
+    QCOMPARE(info.st_uid, kOwner);
+    QCOMPARE(info.st_gid, kShared);
+    QCOMPARE(info.st_mode & 07777, mode);
+    QCOMPARE(QDir(TempPath("shared")).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"game.tln"}));
+    testing::AsUser owner(kOwner, kOwner);
+    QCOMPARE(AsVector(ReadBytes(path)), f.document.Store());
+  }
+
+  void AnErrorBoxForAVeryLongPathFitsTheScreen_data() {
+    QTest::addColumn<QString>("path");
+    QString folders;
+    while (folders.size() < 6000) folders += QStringLiteral("/a folder");
+    QTest::newRow("six thousand bytes of folders with spaces") << folders + "/game.tln";
+    QTest::newRow("six thousand bytes without a break") << "/" + QString(6000, 'x') + ".tln";
+  }
+  void AnErrorBoxForAVeryLongPathFitsTheScreen() {
+    QFETCH(QString, path);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box != nullptr);
+      auto close = qScopeGuard([box] { box->accept(); });
+      QVERIFY2(box->frameGeometry().height() <= screen.height(),
+               qPrintable(QString::number(box->frameGeometry().height())));
+      QVERIFY2(box->frameGeometry().width() <= screen.width(),
+               qPrintable(QString::number(box->frameGeometry().width())));
+      shown = box->text();
+    });
+    WidgetFileDialogs().ShowError(FileErrorText(FileProblem::kAccessDenied, path));
+    QVERIFY(shown.startsWith(QStringLiteral("Access to ") + path.left(20)));
+    QVERIFY(shown.endsWith(path.right(20) + QStringLiteral(" was denied.")));
+    QVERIFY(shown.contains(QChar(0x2026)));
   }
 
   void SavingThroughALinkWritesTheFileItPointsTo() {

@@ -82,6 +82,7 @@ class EndToEndTest : public QObject {
       qputenv(name, dir_.filePath(QString::fromUtf8(name)).toUtf8());
     }
   }
+  void cleanupTestCase() { testing::WaitForProgramsOn(dir_.path()); }
 
   void PlaceSaveReopenSolveAndPlayToTheGoal() {
     testing::BoardParametersGuard guard;

@@ -402,6 +402,7 @@ class FrameWmTest : public QObject {
     QFETCH(QString, close_key);
     const QTemporaryDir dir;
     UseXdgTreeBelow(dir.path());
+    const auto wait = qScopeGuard([&dir] { WaitForProgramsOn(dir.path()); });
     const BoardParametersGuard guard;
     ScriptedDialogs dialogs;
     CTrellanWinApp app(AppSettings{dir.filePath(QStringLiteral("config/trellan.ini")), &dialogs});

@@ -10,11 +10,14 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+#include <iostream>
+#include <sstream>
 
 #include "document/command_ids.h"
 #include "support/board_picture.h"
@@ -111,35 +114,80 @@ class TrellanAppTest : public QObject {
     testing::UseXdgTreeBelow(dir_->path());
     f_ = std::make_unique<ScriptedApp>(dir_->path());
   }
-  void cleanup() { f_.reset(); }
+  void cleanup() {
+    f_.reset();
+    testing::WaitForProgramsOn(dir_->path());
+  }
 
   void CommandLine_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("unknown");
     QTest::newRow("no argument starts an empty layout")
-        << QStringList() << int(Shell::kFileNew) << "";
+        << QStringList() << int(Shell::kFileNew) << ""
+        << "";
     QTest::newRow("one path opens that file")
-        << QStringList({"a.tln"}) << int(Shell::kFileOpen) << "a.tln";
+        << QStringList({"a.tln"}) << int(Shell::kFileOpen) << "a.tln"
+        << "";
     QTest::newRow("a second path is ignored")
-        << QStringList({"a.tln", "b.tln"}) << int(Shell::kFileOpen) << "a.tln";
+        << QStringList({"a.tln", "b.tln"}) << int(Shell::kFileOpen) << "a.tln"
+        << "";
     QTest::newRow("-p prints the file")
-        << QStringList({"-p", "a.tln"}) << int(Shell::kFilePrint) << "a.tln";
+        << QStringList({"-p", "a.tln"}) << int(Shell::kFilePrint) << "a.tln"
+        << "";
     QTest::newRow("-pt skips printer, driver and port")
         << QStringList({"-pt", "a.tln", "printer", "driver", "port"}) << int(Shell::kFilePrintTo)
-        << "a.tln";
+        << "a.tln"
+        << "";
     QTest::newRow("-Unregister in any case")
-        << QStringList({"-UNREGISTER"}) << int(Shell::kAppUnregister) << "";
-    QTest::newRow("other switches are ignored")
-        << QStringList({"-dde", "a.tln"}) << int(Shell::kFileOpen) << "a.tln";
+        << QStringList({"-UNREGISTER"}) << int(Shell::kAppUnregister) << ""
+        << "";
+    QTest::newRow("the framework's other switches are ignored")
+        << QStringList({"-dde", "a.tln"}) << int(Shell::kFileOpen) << "a.tln"
+        << "";
     QTest::newRow("a leading slash starts a path, not a switch")
-        << QStringList({"/p"}) << int(Shell::kFileOpen) << "/p";
+        << QStringList({"/p"}) << int(Shell::kFileOpen) << "/p"
+        << "";
+    QTest::newRow("after -- every argument is a file")
+        << QStringList({"--", "-p", "--"}) << int(Shell::kFileOpen) << "-p"
+        << "";
+    QTest::newRow("an unknown switch is kept to be told")
+        << QStringList({"-bogus", "a.tln", "-other"}) << int(Shell::kFileOpen) << "a.tln"
+        << "-bogus";
   }
   void CommandLine() {
     QFETCH(QStringList, arguments);
     QFETCH(int, command);
     QFETCH(QString, file);
-    QCOMPARE(ParseCommandLine(arguments), (CommandLineInfo{static_cast<Shell>(command), file}));
+    QFETCH(QString, unknown);
+    QCOMPARE(ParseCommandLine(arguments),
+             (CommandLineInfo{static_cast<Shell>(command), file, unknown}));
+  }
+
+  void ANameThatBeginsWithADashOpensTheFileItNames() {
+    const QString working_folder = QDir::currentPath();
+    QDir::setCurrent(dir_->path());
+    auto restore = qScopeGuard([working_folder] { QDir::setCurrent(working_folder); });
+    Copy("classic.tln", "-dash.tln");
+    QCOMPARE(ParseCommandLine({"-dash.tln"}),
+             (CommandLineInfo{Shell::kFileOpen, QStringLiteral("-dash.tln"), {}}));
+    QVERIFY(f_->app.InitInstance({"trellan", "-dash.tln"}));
+    QCOMPARE(f_->Frame().windowTitle(), QStringLiteral("-dash.tln - Trellan工具"));
+    QCOMPARE(f_->Document().HasTarget, 1);
+  }
+
+  void AnUnknownSwitchEndsTheProgramWithItsLine() {
+    std::ostringstream err;
+    std::streambuf* const saved = std::cerr.rdbuf(err.rdbuf());
+    auto restore = qScopeGuard([saved] { std::cerr.rdbuf(saved); });
+    QVERIFY(!f_->app.InitInstance({"trellan", "-dash.tln"}));
+    QCOMPARE(f_->app.ExitCode(), 2);
+    QVERIFY(!f_->Frame().isVisible());
+    QCOMPARE(err.str(),
+             "trellan: unknown option '-dash.tln', and no file of that name (a file whose name "
+             "begins with '-' opens after --); trellan --help lists the options\n");
+    QVERIFY(f_->dialogs.errors.isEmpty());
   }
 
   void StartingWithoutAFileShowsAnEmptyLayoutAndRegisters() {
@@ -154,6 +202,18 @@ class TrellanAppTest : public QObject {
     QVERIFY(f_->Frame().acceptDrops());
     QVERIFY(ReadBytes(Path("data/applications/trellan.desktop")).contains("MimeType="));
     QVERIFY(ReadBytes(Path("data/mime/packages/trellan.xml")).contains("*.tln"));
+  }
+
+  void APipeAmongTheMimePackagesDoesNotHoldTheWindow() {
+    const QString pipe = Path("data/mime/packages/blocker.xml");
+    QVERIFY(testing::MakePipe(pipe));
+    QVERIFY(f_->app.InitInstance({"trellan"}));
+    QVERIFY(QTest::qWaitForWindowExposed(&f_->Frame()));
+    // The refresh of the MIME database still waits on the pipe, and the window answers.
+    bool answered = false;
+    QTimer::singleShot(0, [&answered] { answered = true; });
+    QTRY_VERIFY(answered);
+    QVERIFY(testing::WaitForPipeReader(pipe));
   }
 
   void TheFrameHasAFixedOuterSizeAndShowsTheWholeBoard() {

@@ -1,8 +1,13 @@
 // The shared fixture of the UI tests.
 #include "tests/ui/ui_fixture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include "document/command_ids.h"
@@ -71,6 +76,39 @@ void UseXdgTreeBelow(const QString& root) {
   qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
   qputenv("XDG_DATA_DIRS", dir.filePath(QStringLiteral("system")).toUtf8());
   qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+}
+
+bool MakePipe(const QString& path) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+bool WaitForPipeReader(const QString& path) {
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    // Without a reader, a non-blocking open for writing fails at once.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      ::close(fd);
+      return true;
+    }
+    QTest::qWait(10);
+  }
+  return false;
+}
+
+void WaitForProgramsOn(const QString& folder) {
+  const QByteArray name = QFile::encodeName(folder);
+  const auto running = [&name] {
+    for (const QString& process : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+      QFile command_line(QStringLiteral("/proc/") + process + QStringLiteral("/cmdline"));
+      if (!process.front().isDigit() || !command_line.open(QIODevice::ReadOnly)) continue;
+      for (const QByteArray& argument : command_line.readAll().split('\0')) {
+        if (argument.startsWith(name)) return true;
+      }
+    }
+    return false;
+  };
+  for (int attempt = 0; attempt < 3000 && running(); ++attempt) QTest::qWait(10);
 }
 
 }  // namespace trellan::testing

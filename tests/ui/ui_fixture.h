@@ -72,6 +72,18 @@ void AddFirstRowMenuRows();
 // nothing a test writes reaches the real user's desktop.
 void UseXdgTreeBelow(const QString& root);
 
+// Makes a named pipe at `path`, its folders first; false when none can be made.
+bool MakePipe(const QString& path);
+
+// Waits, at most a few seconds, until a process has the named pipe at `path` open for reading
+// or waits to, and tells whether one has. Asking opens the pipe for writing for a moment, so that
+// such a reader then reads its end and goes on: the answer is given once.
+bool WaitForPipeReader(const QString& path);
+
+// Waits until no process runs with an argument in `folder`: the desktop's tools that the
+// registration starts and never waits for, before the folder is removed under them.
+void WaitForProgramsOn(const QString& folder);
+
 }  // namespace trellan::testing
 
 Q_DECLARE_METATYPE(trellan::testing::Arrange)
