@@ -253,10 +253,21 @@ bool OutputIsAnInput(const Command& command, const Invocation& call) {
   });
 }
 
+// A file that fails: its line on `err` and, under --json, its object on `out`, so that a
+// script reading one object per file can tell which one failed and why.
+int Refuse(const Invocation& call, const std::string& file, const std::string& reason,
+           std::ostream& out, std::ostream& err) {
+  err << "trellan-cli: " << file << ": " << reason << "\n";
+  if (call.json) {
+    out << "{\"file\":" << JsonString(file) << ",\"error\":" << JsonString(reason) << "}\n";
+  }
+  return kExitUsage;
+}
+
 // The files a FILE stands for: a folder's .tln files in name order (one level deep), else FILE
-// itself. An
-// unreadable folder, or one without layouts, is an error and stands for none.
-std::vector<std::string> Expand(const std::string& file, std::ostream& err, int& worst) {
+// itself. An unreadable folder, or one without layouts, is refused and stands for none.
+std::vector<std::string> Expand(const Invocation& call, const std::string& file, std::ostream& out,
+                                std::ostream& err, int& worst) {
   std::error_code error;
   if (file == "-" || !std::filesystem::is_directory(file, error)) return {file};
   std::vector<std::string> layouts;
@@ -268,14 +279,11 @@ std::vector<std::string> Expand(const std::string& file, std::ostream& err, int&
       layouts.push_back(it->path().string());
     }
   }
-  if (error) {
-    err << "trellan-cli: " << file << ": " << error.message() << "\n";
-    worst = std::max(worst, kExitUsage);
+  if (error || layouts.empty()) {
+    worst = std::max(
+        worst,
+        Refuse(call, file, error ? error.message() : "no .tln files in this folder", out, err));
     return {};
-  }
-  if (layouts.empty()) {
-    err << "trellan-cli: " << file << ": no .tln files in this folder\n";
-    worst = std::max(worst, kExitUsage);
   }
   std::sort(layouts.begin(), layouts.end());
   return layouts;
@@ -291,16 +299,6 @@ bool LoadStandardInput(std::istream& in, LoadedPuzzle& puzzle, std::string& erro
     return false;
   }
   return LoadPuzzleBytes(bytes, puzzle, error);
-}
-
-// A file that fails: its line on `err` and, under --json, its object on `out`, so that a
-// script reading one object per file can tell which one failed and why.
-int Refuse(const Invocation& call, const std::string& file, const std::string& reason,
-           std::ostream& out, std::ostream& err) {
-  err << "trellan-cli: " << file << ": " << reason << "\n";
-  if (call.json)
-    out << "{\"file\":" << JsonString(file) << ",\"error\":" << JsonString(reason) << "}\n";
-  return kExitUsage;
 }
 
 // One file: loaded, checked, its command run.
@@ -359,7 +357,7 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
   }
   for (const std::string& file : call.files) {
     const std::vector<std::string> expanded =
-        command->many_files ? Expand(file, err, worst) : std::vector<std::string>{file};
+        command->many_files ? Expand(call, file, out, err, worst) : std::vector<std::string>{file};
     files.insert(files.end(), expanded.begin(), expanded.end());
   }
   // A folder gives a line per file, however many it holds.

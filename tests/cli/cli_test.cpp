@@ -217,7 +217,10 @@ TEST_F(Cli, AFolderAmongTheFilesFailsAlone) {
   const CliRun run = Call({"show", folder, example});
   EXPECT_EQ(run.status, kExitUsage);
   EXPECT_EQ(run.out.substr(0, example.size() + 2), example + ": ");
-  EXPECT_EQ(run.err.substr(0, folder.size() + 15), "trellan-cli: " + folder + ": ");
+  EXPECT_EQ(run.err, "trellan-cli: " + folder + ": no .tln files in this folder\n");
+  const CliRun json = Call({"show", "--json", folder, example});
+  EXPECT_EQ(json.out.substr(0, json.out.find('\n')),
+            "{\"file\":" + JsonString(folder) + ",\"error\":\"no .tln files in this folder\"}");
 }
 
 TEST_F(Cli, SeveralFilesInJsonGiveOneObjectPerLineWithTheFile) {
