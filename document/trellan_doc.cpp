@@ -5,6 +5,7 @@
 #include <iterator>
 #include <new>
 
+#include "model/layout_file.h"
 #include "model/puzzle_file.h"
 #include "solver/optimal_solve.h"
 #include "solver/quick_solve.h"
@@ -106,11 +107,16 @@ bool CTrellanWinDoc::Load(std::span<const std::uint8_t> bytes, std::string& erro
     return false;
   }
   DeleteContents();
+  // The framework's sequence: modified while the file is read, so that a read that failed half
+  // way would leave a document that asks to be saved. The whole file was checked above, so the
+  // mark never outlives this call.
   SetModifiedFlag(true);
+  LoadedPuzzle loaded{Layout};
+  ApplyLoaded(read, loaded);
+  Layout = loaded.layout;
+  HasTarget = loaded.has_target ? 1 : 0;
   if (read.outcome != ReadOutcome::kEmpty) {
     // DeleteContents has already reset the mode, the placement and the cursor cell.
-    ApplyPuzzleFile(read.file, Layout);
-    HasTarget = read.outcome == ReadOutcome::kLoadedWithTarget ? 1 : 0;
     PendingWidth = PendingHeight = 1;
     host_.UpdateAllViews();
   }

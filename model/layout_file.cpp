@@ -15,25 +15,25 @@ bool LoadPuzzle(const std::string& path, LoadedPuzzle& puzzle, std::string& erro
   return LoadPuzzleBytes(file.bytes, puzzle, error);
 }
 
+void ApplyLoaded(const ReadResult& read, LoadedPuzzle& puzzle) {
+  if (read.outcome == ReadOutcome::kEmpty) {
+    BlockCount = 0;
+    puzzle.has_target = false;
+    return;
+  }
+  ApplyPuzzleFile(read.file, puzzle.layout);
+  puzzle.has_target = read.outcome == ReadOutcome::kLoadedWithTarget;
+}
+
 bool LoadPuzzleBytes(std::span<const std::uint8_t> bytes, LoadedPuzzle& puzzle,
                      std::string& error) {
   const ReadResult read = ReadPuzzleFile(bytes);
-  switch (read.outcome) {
-    case ReadOutcome::kRefused:
-      error = read.error;
-      return false;
-    case ReadOutcome::kEmpty:
-      // An empty file is an empty layout; the board parameters stay as they are.
-      BlockCount = 0;
-      puzzle.has_target = false;
-      return true;
-    case ReadOutcome::kLoadedWithTarget:
-    case ReadOutcome::kLoadedWithoutTarget:
-      ApplyPuzzleFile(read.file, puzzle.layout);
-      puzzle.has_target = read.outcome == ReadOutcome::kLoadedWithTarget;
-      return true;
+  if (read.outcome == ReadOutcome::kRefused) {
+    error = read.error;
+    return false;
   }
-  return false;
+  ApplyLoaded(read, puzzle);
+  return true;
 }
 
 }  // namespace trellan

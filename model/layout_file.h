@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "model/puzzle_file.h"
 #include "model/state.h"
 
 namespace trellan {
@@ -14,6 +15,12 @@ struct LoadedPuzzle {
   state layout;
   bool has_target = false;
 };
+
+// Makes the file that `read` holds the current layout: its board parameters current and
+// `puzzle` filled. An empty file is an empty layout without target: BlockCount 0, the other
+// parameters kept. The one load step of every front end, after its own check of `read`.
+// REQUIRES: read.outcome is not ReadOutcome::kRefused.
+void ApplyLoaded(const ReadResult& read, LoadedPuzzle& puzzle);
 
 // Checks `bytes`, a whole .tln file; on success makes its board parameters current and fills
 // `puzzle`. On failure returns false with the reason in `error` and changes nothing.

@@ -182,8 +182,7 @@ bool DocumentFiles::SaveAs() {
 bool DocumentFiles::SaveTo(const QString& path) {
   const std::vector<std::uint8_t> bytes = document_.Store();
   // A link is followed, as editors do: the file it points to takes the new layout.
-  const FileError error = ReplaceFile(
-      path, QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size()), Links::kFollow);
+  const FileError error = ReplaceFile(path, bytes, Links::kFollow);
   if (error) {
     dialogs_.ShowError(FileErrorText(error.problem, path));
     return false;

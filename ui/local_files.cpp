@@ -23,10 +23,15 @@ QByteArray BytesOf(const SmallFile& file) {
                     static_cast<qsizetype>(file.bytes.size()));
 }
 
+FileError ReplaceFile(const QString& path, std::span<const std::uint8_t> bytes, Links links) {
+  return ReplaceFile(LocalPath(path), bytes, links);
+}
+
 FileError ReplaceFile(const QString& path, const QByteArray& bytes, Links links) {
-  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                           static_cast<std::size_t>(bytes.size()));
-  return ReplaceFile(LocalPath(path), data, links);
+  return ReplaceFile(path,
+                     std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                               static_cast<std::size_t>(bytes.size())),
+                     links);
 }
 
 QString UserDir(const QString& key) {

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 
 #include "model/small_file.h"
 
@@ -15,6 +17,7 @@ inline constexpr std::size_t kSettingsFileReadLimit = std::size_t{1} << 20;
 
 SmallFile ReadSmallFile(const QString& path, std::size_t limit, Links links = Links::kFollow);
 QByteArray BytesOf(const SmallFile& file);
+FileError ReplaceFile(const QString& path, std::span<const std::uint8_t> bytes, Links links);
 FileError ReplaceFile(const QString& path, const QByteArray& bytes, Links links);
 
 // The folder $XDG_CONFIG_HOME/user-dirs.dirs gives for `key` (e.g. "XDG_TEMPLATES_DIR"), with
