@@ -1,4 +1,5 @@
 // Reading a layout from the text picture that trellan-cli show prints, for trellan-cli make.
+// (The tests' pictures, support/test_picture.h, are another dialect: one character a block.)
 //
 //   width 4, height 5, goal column 2, goal row 5, 9 blocks, target placed    (optional)
 //   +----+        (optional frame, top and bottom lines; the rows then stand between '|')

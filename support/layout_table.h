@@ -6,8 +6,8 @@
 
 #include "model/board_parameters.h"
 #include "model/state.h"
-#include "support/board_picture.h"
 #include "support/layout_files.h"
+#include "support/test_picture.h"
 
 namespace trellan::layouts {
 
@@ -21,16 +21,16 @@ struct TableLayout {
 inline state LoadPublished(const char* name) { return LoadFrom(TRELLAN_COLLECTION_DIR, name); }
 
 // Board parameters back to the start-up values, with BlockCount from the picture.
-inline state Picture(std::initializer_list<std::string> rows) {
+inline state TestPicture(std::initializer_list<std::string> rows) {
   SetBoardParameters(BoardParameters{});
-  return testing::BoardFromPicture(rows);
+  return testing::BoardFromTestPicture(rows);
 }
 
 // The target and block d stand in column 4, which they can leave but not enter again: moves
 // cannot always be undone, and a layered search meets positions of older layers than the two
 // it checks.
 inline state LeavingColumnFour() {
-  state s = Picture({
+  state s = TestPicture({
       "aadd",
       ".bc.",
       "ihTT",
@@ -54,7 +54,7 @@ inline const std::vector<TableLayout>& LayoutTable() {
       // reaches: every one of the 964,655 positions is searched.
       {"largest_space",
        [] {
-         state s = Picture({
+         state s = TestPicture({
              "TTab",
              "TTcd",
              "eef.",
@@ -67,7 +67,7 @@ inline const std::vector<TableLayout>& LayoutTable() {
       // As many positions again, with the goal at the usual exit and reachable.
       {"large_space_solvable",
        [] {
-         return Picture({
+         return TestPicture({
              "abTT",
              "cdTT",
              "eef.",
@@ -78,7 +78,7 @@ inline const std::vector<TableLayout>& LayoutTable() {
       // A 1x3, a 3x1 and a 2x2 that is not the target: 5,152 positions, no solution.
       {"three_long_and_square",
        [] {
-         return Picture({
+         return TestPicture({
              "TTv.",
              "TTv.",
              "a.v.",
@@ -89,7 +89,7 @@ inline const std::vector<TableLayout>& LayoutTable() {
       // A 1x3 and a 2x2 that is not the target, solved in 16 sliding moves.
       {"three_long_solvable",
        [] {
-         return Picture({
+         return TestPicture({
              "TTv.",
              "TTv.",
              "a.v.",
@@ -100,7 +100,7 @@ inline const std::vector<TableLayout>& LayoutTable() {
       // Three columns: steps off column 3 are refused, and not every move can be undone.
       {"three_columns",
        [] {
-         state s = Picture({
+         state s = TestPicture({
              "TTa",
              "TTb",
              "c.d",
@@ -113,7 +113,7 @@ inline const std::vector<TableLayout>& LayoutTable() {
       // Shapes 1x1, 2x1, 1x2 and 1x3: 63 block places and 12 target places need 128-bit keys.
       {"wide_keys",
        [] {
-         return Picture({
+         return TestPicture({
              "TTab",
              "TTcb",
              "d.c.",

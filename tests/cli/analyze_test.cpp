@@ -42,7 +42,7 @@ TEST_F(Analyze, AgreesWithAPlainExhaustiveSearchInBothMoveForms) {
     for (const std::uint8_t continuous : {1, 0}) {
       SCOPED_TRACE(std::string(space.name) + (continuous ? ", continuous" : ", one cell"));
       SetBoardParameters(space.board);
-      state start = testing::BoardFromPicture(space.picture);
+      state start = testing::BoardFromTestPicture(space.picture);
       ContinuousMove = continuous;
       const SpaceAnalysis expected = reference::AnalyzeSpace(start);
       SpaceAnalysis got;
@@ -64,14 +64,14 @@ TEST_F(Analyze, AgreesWithAPlainExhaustiveSearchInBothMoveForms) {
 TEST_F(Analyze, TheTableCoversDeadPositionsAndUnsolvableSpaces) {
   // The exhaustive search above must meet both kinds of space for the comparison to mean much.
   SetBoardParameters({3, 4, 3, 2, 0});
-  state narrow = testing::BoardFromPicture({"..TT", "a.TT", "a..b", "c...", "...d"});
+  state narrow = testing::BoardFromTestPicture({"..TT", "a.TT", "a..b", "c...", "...d"});
   ContinuousMove = 1;
   const SpaceAnalysis one_way = reference::AnalyzeSpace(narrow);
   EXPECT_GT(one_way.dead_positions, 0);
   EXPECT_EQ(one_way.moves, 0);
   SetBoardParameters({});
-  const SpaceAnalysis unsolvable =
-      reference::AnalyzeSpace(testing::BoardFromPicture({"TTaa", "TTaa", "bbb.", "c...", "...."}));
+  const SpaceAnalysis unsolvable = reference::AnalyzeSpace(
+      testing::BoardFromTestPicture({"TTaa", "TTaa", "bbb.", "c...", "...."}));
   EXPECT_EQ(unsolvable.farthest, -1);
   EXPECT_GT(unsolvable.positions, 1);
   EXPECT_EQ(unsolvable.dead_positions, unsolvable.positions);
@@ -80,7 +80,7 @@ TEST_F(Analyze, TheTableCoversDeadPositionsAndUnsolvableSpaces) {
 TEST_F(Analyze, PrintsOneLinePerFigureAndJson) {
   // A narrow board, so that some positions are dead.
   SetBoardParameters({3, 5, 1, 5, 0});
-  const state start = testing::BoardFromPicture({"TT.a", "TT.a", "b...", "b.cc", "...."});
+  const state start = testing::BoardFromTestPicture({"TT.a", "TT.a", "b...", "b.cc", "...."});
   const std::string file = WriteLayout("narrow.tln", start);
   ContinuousMove = 1;
   const SpaceAnalysis a = reference::AnalyzeSpace(start);
@@ -122,7 +122,7 @@ TEST_F(Analyze, StepCountsOneCellMovesAndAnUnsolvableSpaceExitsWithOne) {
 
 TEST_F(Analyze, SaveFarthestWritesTheExampleWithTheSameBoard) {
   SetBoardParameters({3, 5, 1, 5, 0});
-  const state layout = testing::BoardFromPicture({"TT.a", "TT.a", "b...", "b.cc", "...."});
+  const state layout = testing::BoardFromTestPicture({"TT.a", "TT.a", "b...", "b.cc", "...."});
   const std::string file = WriteLayout("narrow.tln", layout);
   const std::string saved = (TestFolder() / "far.tln").string();
   std::filesystem::remove(saved);

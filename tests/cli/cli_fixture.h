@@ -14,7 +14,7 @@
 
 #include "cli/cli.h"
 #include "model/puzzle_file.h"
-#include "support/board_picture.h"
+#include "support/test_picture.h"
 
 namespace trellan::cli {
 
@@ -64,7 +64,7 @@ class CliTest : public ::testing::Test {
 
   // A full board but for nothing: no piece can move, so there is no solution.
   static std::string WriteStuckLayout() {
-    return WriteLayout("stuck.tln", testing::BoardFromPicture({
+    return WriteLayout("stuck.tln", testing::BoardFromTestPicture({
                                         "aTTb",
                                         "cTTd",
                                         "efgh",

@@ -16,10 +16,10 @@
 
 #include "model/puzzle_file.h"
 #include "support/allocation_counter.h"
-#include "support/board_picture.h"
+#include "support/file_size_limit.h"
+#include "support/ordinary_user.h"
+#include "support/test_picture.h"
 #include "tests/cli/cli_fixture.h"
-#include "tests/support/file_size_limit.h"
-#include "tests/support/ordinary_user.h"
 
 namespace trellan::cli {
 namespace {
@@ -222,8 +222,8 @@ class Writing : public CliTest {
 
   static std::vector<Writer> Writers(const fs::path& folder) {
     const std::string small = (folder / "small.tln").string();
-    const std::vector<std::uint8_t> bytes =
-        WritePuzzleFile(testing::BoardFromPicture({"TT.a", "TT.a", "b...", "b.cc", "...."}), true);
+    const std::vector<std::uint8_t> bytes = WritePuzzleFile(
+        testing::BoardFromTestPicture({"TT.a", "TT.a", "b...", "b.cc", "...."}), true);
     std::ofstream(small, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "model/layout_file.h"
+#include "support/random_layouts.h"
 #include "tests/cli/cli_fixture.h"
-#include "tests/support/random_layouts.h"
 
 namespace trellan::cli {
 namespace {

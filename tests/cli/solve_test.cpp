@@ -9,8 +9,8 @@
 #include "cli/terminal_progress.h"
 #include "model/layout_file.h"
 #include "solver/quick_solve.h"
+#include "support/random_layouts.h"
 #include "tests/cli/cli_fixture.h"
-#include "tests/support/random_layouts.h"
 
 namespace trellan::cli {
 namespace {

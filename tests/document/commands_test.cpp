@@ -211,13 +211,13 @@ TEST(ModeMachine, EveryTransitionFromEveryMode) {
       {"an optimal solve", [](HostedDocument& t) { t.RunCommand(ID_SOLVE_OPTIMAL); }, SolutionMode},
       {"a failed quick solve",
        [](HostedDocument& t) {
-         t.doc.Layout = BoardFromPicture(kPacked);
+         t.doc.Layout = BoardFromTestPicture(kPacked);
          t.RunCommand(ID_SOLVE_QUICK);
        },
        kKept},
       {"a failed optimal solve",
        [](HostedDocument& t) {
-         t.doc.Layout = BoardFromPicture(kPacked);
+         t.doc.Layout = BoardFromTestPicture(kPacked);
          t.RunCommand(ID_SOLVE_OPTIMAL);
        },
        kKept},

@@ -8,7 +8,7 @@
 
 #include "document/mouse_rules.h"
 #include "document/trellan_doc.h"
-#include "support/board_picture.h"
+#include "support/test_picture.h"
 #include "tests/document/scripted_host.h"
 
 namespace trellan::testing {
@@ -37,7 +37,7 @@ class HostedDocument {
 
   // Replaces the layout and picks the 1x1 kind as a load would; nothing else changes.
   void Start(Picture picture, bool has_target = true) {
-    doc.Layout = BoardFromPicture(picture);
+    doc.Layout = BoardFromTestPicture(picture);
     doc.HasTarget = has_target ? 1 : 0;
     doc.PendingWidth = doc.PendingHeight = 1;
   }
@@ -76,7 +76,7 @@ class HostedDocument {
   // The blocks in slot order, and the target while one is placed.
   ::testing::AssertionResult LayoutIs(Picture picture) const {
     const std::int8_t count = BlockCount;
-    state expected = BoardFromPicture(picture);
+    state expected = BoardFromTestPicture(picture);
     if (doc.HasTarget == 0) expected.target = doc.Layout.target;
     const std::string want = Describe(expected);
     const bool same = BlockCount == count && doc.Layout.Equals(expected);

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/board_picture.h"
+#include "support/test_picture.h"
 
 namespace trellan {
 namespace {

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "model/state.h"
-#include "support/board_picture.h"
+#include "support/test_picture.h"
 
 namespace trellan {
 namespace {
 
-using testing::BoardFromPicture;
+using testing::BoardFromTestPicture;
 
 class Moves : public ::testing::Test {
  protected:
@@ -17,7 +17,7 @@ class Moves : public ::testing::Test {
 
   // The worked example: twelve blocks fill the board but for two cells of column 3.
   static state WorkedExample() {
-    return BoardFromPicture({
+    return BoardFromTestPicture({
         "TTab",
         "TTcd",
         "eefg",
@@ -96,7 +96,7 @@ TEST_F(Moves, WorkedExampleInContinuousForm) {
 
 TEST_F(Moves, TargetMovesComeFirstAndKeepTheInputsSlotOrder) {
   // Slots deliberately not canonical: b (row 3) before a (row 4).
-  const state s = BoardFromPicture({
+  const state s = BoardFromTestPicture({
       "....",
       "TTb.",
       "TT..",
@@ -116,7 +116,7 @@ TEST_F(Moves, TargetMovesComeFirstAndKeepTheInputsSlotOrder) {
 
 TEST_F(Moves, NarrowBoardStopsRightMovesButLetsColumnFourMoveLeft) {
   BoardWidth = 3;
-  const state s = BoardFromPicture({
+  const state s = BoardFromTestPicture({
       "TT.a",
       "TT..",
       "b...",
@@ -139,7 +139,7 @@ TEST_F(Moves, NarrowBoardStopsRightMovesButLetsColumnFourMoveLeft) {
 }
 
 TEST_F(Moves, ContinuousSlideReachesTheFarEndOfAnLAfterTheNearerPlace) {
-  const state s = BoardFromPicture({
+  const state s = BoardFromTestPicture({
       "TTxx",
       "TTyy",
       "zzw.",
@@ -152,7 +152,7 @@ TEST_F(Moves, ContinuousSlideReachesTheFarEndOfAnLAfterTheNearerPlace) {
 }
 
 TEST_F(Moves, OneCellGapGivesTheSameSingleSuccessorInBothForms) {
-  const state s = BoardFromPicture({
+  const state s = BoardFromTestPicture({
       "TTab",
       "TTcd",
       "efgh",
@@ -168,7 +168,7 @@ TEST_F(Moves, OneCellGapGivesTheSameSingleSuccessorInBothForms) {
 }
 
 TEST_F(Moves, FullBoardHasNoMovesInEitherForm) {
-  const state s = BoardFromPicture({
+  const state s = BoardFromTestPicture({
       "TTab",
       "TTcd",
       "efgh",

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "support/board_picture.h"
+#include "support/test_picture.h"
 
 namespace trellan {
 namespace {
@@ -39,7 +39,7 @@ TEST_F(PuzzleFileTest, WorkedExampleReadsAndWritesBackByteForByte) {
 }
 
 TEST_F(PuzzleFileTest, LayoutWithOnlyTheTargetIsNineBytes) {
-  state layout = testing::BoardFromPicture({".TT.", ".TT."});
+  state layout = testing::BoardFromTestPicture({".TT.", ".TT."});
   EXPECT_EQ(WritePuzzleFile(layout, true),
             (Bytes{0x04, 0x05, 0x02, 0x05, 0x00, 0x01, 0x02, 0x02, 0x03}));
 }
@@ -119,7 +119,7 @@ TEST_F(PuzzleFileTest, InvalidTargetLoadsAsNoTargetWithTheBlocksAsWritten) {
 }
 
 TEST_F(PuzzleFileTest, LayoutWithoutTargetIsWrittenWithFourZeroBytesAndReloadsSo) {
-  state layout = testing::BoardFromPicture({"TTa."});
+  state layout = testing::BoardFromTestPicture({"TTa."});
   const Bytes written = WritePuzzleFile(layout, false);
   EXPECT_EQ(written, (Bytes{4, 5, 2, 5, 1, 0, 0, 0, 0, 1, 1, 3, 3}));
   EXPECT_EQ(ReadPuzzleFile(written).outcome, ReadOutcome::kLoadedWithoutTarget);
@@ -145,7 +145,7 @@ TEST_F(PuzzleFileTest, LoadedGoalOutlivesTheLayoutAndIsWrittenWithTheNextOne) {
   ApplyPuzzleFile(read.file, loaded);
 
   BlockCount = 0;  // a new, empty layout
-  state fresh = testing::BoardFromPicture({"....", "..TT", "..TT"});
+  state fresh = testing::BoardFromTestPicture({"....", "..TT", "..TT"});
   const Bytes written = WritePuzzleFile(fresh, true);
   EXPECT_EQ(written[2], 0x01);
   EXPECT_EQ(written[3], 0x02);

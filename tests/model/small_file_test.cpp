@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/file_size_limit.h"
-#include "tests/support/ordinary_user.h"
+#include "support/file_size_limit.h"
+#include "support/ordinary_user.h"
 
 namespace trellan {
 namespace {

@@ -6,20 +6,20 @@
 
 #include <optional>
 
-#include "support/board_picture.h"
+#include "support/test_picture.h"
 
 namespace trellan {
 namespace {
 
-using testing::BoardFromPicture;
+using testing::BoardFromTestPicture;
 
 class State : public ::testing::Test {
   testing::BoardParametersGuard guard_;
 };
 
 TEST_F(State, SameBlocksInOtherSlotsAreUnequalUntilBothAreSorted) {
-  state a = BoardFromPicture({"TTab"});
-  state b = BoardFromPicture({"TTba"});
+  state a = BoardFromTestPicture({"TTab"});
+  state b = BoardFromTestPicture({"TTba"});
   EXPECT_FALSE(a.Equals(b));
   EXPECT_TRUE(a.LessThan(b));
   EXPECT_FALSE(b.LessThan(a));
@@ -31,13 +31,13 @@ TEST_F(State, SameBlocksInOtherSlotsAreUnequalUntilBothAreSorted) {
 }
 
 TEST_F(State, TargetOutranksBlocksThenTheFirstDifferingSlotDecides) {
-  state high_target = BoardFromPicture({"TT.a", "TT..", "....", "....", "...b"});
-  state low_target = BoardFromPicture({"a..b", "TT..", "TT.."});
+  state high_target = BoardFromTestPicture({"TT.a", "TT..", "....", "....", "...b"});
+  state low_target = BoardFromTestPicture({"a..b", "TT..", "TT.."});
   EXPECT_TRUE(high_target.LessThan(low_target));
   EXPECT_FALSE(low_target.LessThan(high_target));
 
-  state first = BoardFromPicture({"TTab", "TT.."});
-  state second = BoardFromPicture({"TTa.", "TT.b"});
+  state first = BoardFromTestPicture({"TTab", "TT.."});
+  state second = BoardFromTestPicture({"TTa.", "TT.b"});
   EXPECT_TRUE(first.LessThan(second));
   EXPECT_FALSE(second.LessThan(first));
 }
@@ -56,7 +56,7 @@ TEST_F(State, WithNoBlocksOnlyTheTargetsAreCompared) {
 }
 
 TEST_F(State, SlotsFromBlockCountOnAreNeverReadOrCopied) {
-  state a = BoardFromPicture({"TTa.", "TT.b"});
+  state a = BoardFromTestPicture({"TTa.", "TT.b"});
   state b = a;
   b.blocks[1] = {5, 5, 4, 4};
   BlockCount = 1;
@@ -77,7 +77,7 @@ TEST_F(State, SlotsFromBlockCountOnAreNeverReadOrCopied) {
 TEST_F(State, SortBlocksOrdersByTopThenBottomThenLeftThenRight) {
   // On the same top row the single cell (bottom 1) comes before the vertical block (bottom 2)
   // although it stands further right.
-  state s = BoardFromPicture({"TTcb", "TTc.", "a..."});
+  state s = BoardFromTestPicture({"TTcb", "TTc.", "a..."});
   s.SortBlocks();
   EXPECT_EQ(s.blocks[0], (Block{1, 1, 4, 4}));
   EXPECT_EQ(s.blocks[1], (Block{1, 2, 3, 3}));
@@ -108,7 +108,7 @@ TEST_F(State, GoalTestLooksAtTheTargetsLeftColumnAndBottomRowOnly) {
 }
 
 TEST_F(State, PieceAtTriesThePlacedTargetFirstThenTheSlotsInOrder) {
-  state s = BoardFromPicture({"TTa.", "TTbc"});
+  state s = BoardFromTestPicture({"TTa.", "TTbc"});
   // Slot 1 also covers slot 0's cell, slot 2 lies under the target: the lookup must not care.
   s.blocks[1] = {1, 2, 3, 3};
   s.blocks[2] = {1, 2, 1, 1};
@@ -133,7 +133,7 @@ TEST_F(State, PieceAtTriesThePlacedTargetFirstThenTheSlotsInOrder) {
 
 TEST_F(State, OverlapsPassesOverOnlyTheExceptedPiece) {
   // Target on rows 1-2, columns 1-2; slot 0 at row 1, column 3; slot 1 at row 3, column 1.
-  const state s = BoardFromPicture({"TTa.", "TT..", "b..."});
+  const state s = BoardFromTestPicture({"TTa.", "TT..", "b..."});
   const struct Case {
     const char* name;
     Block rect;

@@ -7,16 +7,16 @@
 #include "solver/optimal_solve.h"
 #include "solver/quick_solve.h"
 #include "solver/solver_function.h"
-#include "support/board_picture.h"
 #include "support/layout_files.h"
 #include "support/layout_table.h"
 #include "support/reference_solvers.h"
+#include "support/test_picture.h"
 #include "tests/solver/recording_progress.h"
 
 namespace trellan {
 namespace {
 
-using testing::BoardFromPicture;
+using testing::BoardFromTestPicture;
 using testing::RecordingProgress;
 
 struct Outcome {
@@ -68,7 +68,7 @@ const Layout kLayouts[] = {
     {"ClassicLayout", [] { return layouts::LoadSample("classic.tln"); }},
     {"GoalInTheTopLeftCorner",
      [] {
-       const state s = BoardFromPicture({
+       const state s = BoardFromTestPicture({
            "a..b",
            "cdde",
            "c..e",
@@ -82,7 +82,7 @@ const Layout kLayouts[] = {
     // Column 4 can be left but never entered again, and the goal is out of reach.
     {"BoardThreeColumnsWide",
      [] {
-       const state s = BoardFromPicture({
+       const state s = BoardFromTestPicture({
            "TTa.",
            "TTbc",
            "d..c",
@@ -95,7 +95,7 @@ const Layout kLayouts[] = {
     // On a board narrower than the grid not every move can be undone; the goal is reached.
     {"SolvedOnABoardThreeColumnsWide",
      [] {
-       const state s = BoardFromPicture({
+       const state s = BoardFromTestPicture({
            "TTa.",
            "TTb.",
            "c.d.",
@@ -109,7 +109,7 @@ const Layout kLayouts[] = {
     {"PiecesLeavingColumnFourForGood", layouts::LeavingColumnFour},
     {"BoardFourRowsHigh",
      [] {
-       const state s = BoardFromPicture({
+       const state s = BoardFromTestPicture({
            "aTTb",
            "cTTd",
            "e..f",
@@ -124,7 +124,7 @@ const Layout kLayouts[] = {
     // Five block shapes make keys wider than 64 bits.
     {"BlockThreeRowsTall",
      [] {
-       return BoardFromPicture({
+       return BoardFromTestPicture({
            "aTTb",
            "aTTb",
            "c.de",
@@ -134,7 +134,7 @@ const Layout kLayouts[] = {
      }},
     {"BlockThreeRowsTallSolvable",
      [] {
-       return BoardFromPicture({
+       return BoardFromTestPicture({
            "TTab",
            "TTcb",
            "d.c.",
@@ -147,7 +147,7 @@ const Layout kLayouts[] = {
     // for a 1x1 to slide round corners.
     {"SinglesWithFourFreeCells",
      [] {
-       return BoardFromPicture({
+       return BoardFromTestPicture({
            "TTab",
            "TTcd",
            "efgh",
@@ -159,7 +159,7 @@ const Layout kLayouts[] = {
     // slides of 1x1 blocks.
     {"SinglesWithRoomEverywhere",
      [] {
-       return BoardFromPicture({
+       return BoardFromTestPicture({
            "TTab",
            "TTcd",
            "e...",
@@ -171,7 +171,7 @@ const Layout kLayouts[] = {
     // Every reachable position is searched.
     {"GoalOutOfReach",
      [] {
-       const state s = BoardFromPicture({
+       const state s = BoardFromTestPicture({
            "TT..",
            "TT..",
            "..aa",
@@ -183,7 +183,7 @@ const Layout kLayouts[] = {
      }},
     {"NoBlockCanMove",
      [] {
-       return BoardFromPicture({
+       return BoardFromTestPicture({
            "aTTb",
            "cTTd",
            "efgh",

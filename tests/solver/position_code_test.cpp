@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "support/board_picture.h"
 #include "support/layout_table.h"
+#include "support/test_picture.h"
 
 namespace trellan {
 namespace {
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PositionCodeTest, ::testing::ValuesIn(layouts::L
 const layouts::TableLayout kShapes[] = {
     {"three_wide_and_square",
      [] {
-       return layouts::Picture({
+       return layouts::TestPicture({
            "TT.b",
            "TT.b",
            "aaa.",
@@ -165,7 +165,7 @@ const layouts::TableLayout kShapes[] = {
      }},
     {"four_wide_and_three_tall",
      [] {
-       return layouts::Picture({
+       return layouts::TestPicture({
            "TT.b",
            "TT.b",
            "c..b",

@@ -15,11 +15,11 @@
 #include "solver/quick_solve.h"
 #include "solver/solver_function.h"
 #include "solver/space_analysis.h"
-#include "support/board_picture.h"
+#include "support/random_layouts.h"
 #include "support/reference_analysis.h"
 #include "support/reference_solvers.h"
+#include "support/test_picture.h"
 #include "tests/solver/recording_progress.h"
-#include "tests/support/random_layouts.h"
 
 namespace trellan {
 namespace {

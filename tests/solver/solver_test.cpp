@@ -9,14 +9,14 @@
 #include "solver/quick_solve.h"
 #include "solver/solver_function.h"
 #include "support/allocation_counter.h"
-#include "support/board_picture.h"
 #include "support/layout_files.h"
+#include "support/test_picture.h"
 #include "tests/solver/recording_progress.h"
 
 namespace trellan {
 namespace {
 
-using testing::BoardFromPicture;
+using testing::BoardFromTestPicture;
 using testing::RecordingProgress;
 
 struct NamedSolver {
@@ -51,7 +51,7 @@ class Solvers : public ::testing::Test {
 
   // The target alone, far from a goal it can never reach (its left column would be 4).
   static state LoneTargetWithoutGoal() {
-    const state s = BoardFromPicture({"TT", "TT"});
+    const state s = BoardFromTestPicture({"TT", "TT"});
     GoalColumn = 4;
     return s;
   }
@@ -60,7 +60,7 @@ class Solvers : public ::testing::Test {
   // places of the target times C(16, 5) = 4368 ways to put five interchangeable singles in the
   // 16 cells left, 52416 positions, of which all but the start are inserted.
   static state FiveSinglesWithoutGoal() {
-    const state s = BoardFromPicture({
+    const state s = BoardFromTestPicture({
         "TT..",
         "TT..",
         "....",
@@ -73,12 +73,12 @@ class Solvers : public ::testing::Test {
 };
 
 TEST_F(Solvers, ScoreRewardsALowTargetWithRoomAround) {
-  EXPECT_EQ(ScorePosition(BoardFromPicture({"....", "....", "....", ".TT.", ".TT."})), 25);
-  EXPECT_EQ(ScorePosition(BoardFromPicture({"TT", "TT", "a"})), 15);
+  EXPECT_EQ(ScorePosition(BoardFromTestPicture({"....", "....", "....", ".TT.", ".TT."})), 25);
+  EXPECT_EQ(ScorePosition(BoardFromTestPicture({"TT", "TT", "a"})), 15);
 }
 
 TEST_F(Solvers, OptimalSolverAcceptsAStartAtTheGoalWithoutAMove) {
-  state start = BoardFromPicture({"a...", "....", "....", ".TT.", ".TT."});
+  state start = BoardFromTestPicture({"a...", "....", "....", ".TT.", ".TT."});
   SolutionPath path = StalePath();
   RecordingProgress progress;
   SolveStats stats;
@@ -90,21 +90,22 @@ TEST_F(Solvers, OptimalSolverAcceptsAStartAtTheGoalWithoutAMove) {
 }
 
 TEST_F(Solvers, QuickSolverExpandsAStartAtTheGoalUntilAMoveKeepsItThere) {
-  state start = BoardFromPicture({"a...", "....", "....", ".TT.", ".TT."});
+  state start = BoardFromTestPicture({"a...", "....", "....", ".TT.", ".TT."});
   SolutionPath path = StalePath();
   RecordingProgress progress;
   ASSERT_TRUE(QuickSolve(start, path, progress));
   // The target's own moves all leave the goal, so the first move of block a ends the search.
   ASSERT_EQ(path.Count(), 2);
   EXPECT_TRUE(path.Element(0).Equals(start));
-  EXPECT_TRUE(path.Element(1).Equals(BoardFromPicture({".a..", "....", "....", ".TT.", ".TT."})))
+  EXPECT_TRUE(
+      path.Element(1).Equals(BoardFromTestPicture({".a..", "....", "....", ".TT.", ".TT."})))
       << testing::Describe(path.Element(1));
 }
 
 TEST_F(Solvers, NoMovableBlockMeansNoSolution) {
   for (const NamedSolver& solver : kSolvers) {
     SCOPED_TRACE(solver.name);
-    state start = BoardFromPicture({"aTTb", "cTTd", "efgh", "ijkl", "mnop"});
+    state start = BoardFromTestPicture({"aTTb", "cTTd", "efgh", "ijkl", "mnop"});
     SolutionPath path = StalePath();
     RecordingProgress progress;
     SolveStats stats;
@@ -119,7 +120,7 @@ TEST_F(Solvers, OneMoveFromTheGoalGivesAPathOfTwoPositions) {
   for (const std::uint8_t continuous : {1, 0}) {
     SCOPED_TRACE(continuous ? "continuous" : "one cell");
     ContinuousMove = continuous;
-    state start = BoardFromPicture({"ab..", "....", ".TT.", ".TT.", "...."});
+    state start = BoardFromTestPicture({"ab..", "....", ".TT.", ".TT.", "...."});
     SolutionPath path;
     SilentProgress progress;
     ASSERT_TRUE(OptimalSolve(start, path, progress));
@@ -148,14 +149,14 @@ TEST_F(Solvers, RepeatedPositionsAreCountedButStoredOnce) {
 
 TEST_F(Solvers, OfTwoEqualScoresTheGreaterPositionIsExpandedFirst) {
   ContinuousMove = 0;
-  state start = BoardFromPicture({
+  state start = BoardFromTestPicture({
       "...c",
       "TT..",
       "TT.a",
       "...b",
   });
-  const state right = BoardFromPicture({"...c", ".TT.", ".TTa", "...b"});
-  const state down = BoardFromPicture({"...c", "....", "TT.a", "TT.b"});
+  const state right = BoardFromTestPicture({"...c", ".TT.", ".TTa", "...b"});
+  const state down = BoardFromTestPicture({"...c", "....", "TT.a", "TT.b"});
   ASSERT_EQ(ScorePosition(right), ScorePosition(down));
   ASSERT_TRUE(right.LessThan(down));
 

@@ -375,7 +375,7 @@ class BoardViewTest : public QObject {
     arrange(program);
     Perform(program.View(), steps);
     const CTrellanWinDoc& doc = program.Document();
-    QCOMPARE(Picture(doc), picture);
+    QCOMPARE(TestPicture(doc), picture);
     QCOMPARE(doc.HasSelection ? doc.SelectedBlock : kNoSelection, selected);
     QCOMPARE(doc.LeftButtonDown, left_down);
   }
@@ -418,7 +418,7 @@ class BoardViewTest : public QObject {
     QWidget& view = program.View();
     const QPoint at = CellCentre(1, 1);
     Perform(view, Click(Qt::LeftButton, at));
-    QCOMPARE(Picture(program.Document())[0], QStringLiteral("a..."));
+    QCOMPARE(TestPicture(program.Document())[0], QStringLiteral("a..."));
     QMouseEvent second(QEvent::MouseButtonDblClick, at, view.mapToGlobal(at), Qt::LeftButton,
                        Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &second);

@@ -25,9 +25,9 @@
 #include "document/command_ids.h"
 #include "model/board_parameters.h"
 #include "model/puzzle_file.h"
-#include "support/board_picture.h"
-#include "tests/support/file_size_limit.h"
-#include "tests/support/ordinary_user.h"
+#include "support/file_size_limit.h"
+#include "support/ordinary_user.h"
+#include "support/test_picture.h"
 #include "tests/ui/shell_fakes.h"
 #include "tests/ui/ui_fixture.h"
 

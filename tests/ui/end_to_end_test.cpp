@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "document/command_ids.h"
-#include "support/board_picture.h"
+#include "support/test_picture.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/artwork.h"
 #include "ui/command_binder.h"
@@ -104,7 +104,7 @@ class EndToEndTest : public QObject {
     for (const auto& [column, row] : {std::pair{2, 4}, {3, 4}, {1, 5}, {4, 5}}) {
       Click(app, column, row);
     }
-    QCOMPARE(testing::Picture(document), QStringList({"aTTb", "aTTb", "ceed", "cfgd", "h..i"}));
+    QCOMPARE(testing::TestPicture(document), QStringList({"aTTb", "aTTb", "ceed", "cfgd", "h..i"}));
 
     // Saved under a name typed without its extension.
     AnswerWhenShown<QFileDialog>(
@@ -127,7 +127,7 @@ class EndToEndTest : public QObject {
     QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
     QTRY_COMPARE(frame.windowTitle(), QStringLiteral("classic.tln - Trellan工具"));
     QTRY_VERIFY(frame.isActiveWindow());
-    QCOMPARE(testing::Picture(document), QStringList({"aTTb", "aTTb", "ceed", "cfgd", "h..i"}));
+    QCOMPARE(testing::TestPicture(document), QStringList({"aTTb", "aTTb", "ceed", "cfgd", "h..i"}));
 
     QString result;
     AnswerWhenShown<QMessageBox>([&result](QMessageBox& box) {

@@ -247,7 +247,7 @@ class MainFrameTest : public QObject {
     QTest::mouseClick(&program.View(), Qt::LeftButton, {}, CellCentre(1, 3));
     QVERIFY(program.Document().HasSelection);
     QTest::keyClick(&program.Frame(), Qt::Key(key));
-    QCOMPARE(Picture(program.Document()), picture);
+    QCOMPARE(TestPicture(program.Document()), picture);
   }
 
   void FrameworkKeysWithoutCommandsDoNothing() {
@@ -267,7 +267,8 @@ class MainFrameTest : public QObject {
     }
     for (QSignalSpy* spy : spies) QCOMPARE(spy->count(), 0);
     qDeleteAll(spies);
-    QCOMPARE(Picture(program.Document()), (QStringList{"TT..", "TT..", "a...", "....", "...."}));
+    QCOMPARE(TestPicture(program.Document()),
+             (QStringList{"TT..", "TT..", "a...", "....", "...."}));
     QVERIFY(program.Frame().isVisible());
   }
 

@@ -363,7 +363,7 @@ class MenuBarTest : public QObject {
     QTest::keyClick(&program.Frame(), Qt::Key_M);
     QTest::mouseClick(&program.View(), Qt::LeftButton, {}, CellCentre(1, 3));
     QVERIFY(program.Document().HasSelection);
-    const QStringList before = Picture(program.Document());
+    const QStringList before = TestPicture(program.Document());
     MenuBar& bar = program.Frame().Menus();
     const QImage plain = bar.grab().toImage().copy(bar.TitleRect(0));
     QTest::keyClick(&program.Frame(), Qt::Key(key));
@@ -382,7 +382,7 @@ class MenuBarTest : public QObject {
     }
     QCOMPARE(visited, QList<int>({1, 2, 1, 0, 5}));
     QCOMPARE(ShownMenu(bar), -1);
-    QCOMPARE(Picture(program.Document()), before);
+    QCOMPARE(TestPicture(program.Document()), before);
     // Down opens the highlighted menu as Alt and its letter do.
     send(Qt::Key_Down);
     QTRY_COMPARE(ShownMenu(bar), 5);
@@ -392,12 +392,13 @@ class MenuBarTest : public QObject {
     QTRY_COMPARE(ShownMenu(bar), -1);
     QTRY_VERIFY(!bar.hasFocus());
     QVERIFY(program.Frame().isVisible());
-    QCOMPARE(Picture(program.Document()), before);
+    QCOMPARE(TestPicture(program.Document()), before);
     // The frame's keys work again. The offscreen platform leaves a closed popup the active
     // window; frame_wm_test follows the focus on a real X server.
     QApplication::setActiveWindow(&program.Frame());
     QTest::keyClick(&program.Frame(), Qt::Key_Right);
-    QCOMPARE(Picture(program.Document()), (QStringList{"TT..", "TT..", ".a..", "....", "...."}));
+    QCOMPARE(TestPicture(program.Document()),
+             (QStringList{"TT..", "TT..", ".a..", "....", "...."}));
   }
 
   void TheKeyboardLeavesTheBarAsItCame_data() {

@@ -20,7 +20,7 @@
 #include <sstream>
 
 #include "document/command_ids.h"
-#include "support/board_picture.h"
+#include "support/test_picture.h"
 #include "tests/ui/shell_fakes.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/about_box.h"

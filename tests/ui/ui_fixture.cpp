@@ -31,7 +31,7 @@ Program::Program() {
 QWidget& Program::View() { return Frame().View(); }
 
 void Program::SetLayout(std::initializer_list<std::string> picture) {
-  Document().Layout = BoardFromPicture(picture);
+  Document().Layout = BoardFromTestPicture(picture);
   bool has_target = false;
   for (const std::string& row : picture) has_target |= row.find('T') != std::string::npos;
   Document().HasTarget = has_target ? 1 : 0;
@@ -39,7 +39,7 @@ void Program::SetLayout(std::initializer_list<std::string> picture) {
 
 QImage Program::Render() { return View().grab().toImage(); }
 
-QStringList Picture(const CTrellanWinDoc& document) {
+QStringList TestPicture(const CTrellanWinDoc& document) {
   QStringList rows(5, QStringLiteral("...."));
   auto mark = [&rows](const Block& block, QChar c) {
     for (int row = block.top; row <= block.bottom; ++row) {

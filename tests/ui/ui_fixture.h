@@ -9,7 +9,7 @@
 #include <string>
 
 #include "document/trellan_doc.h"
-#include "support/board_picture.h"
+#include "support/test_picture.h"
 #include "ui/document_template.h"
 #include "ui/main_frame.h"
 
@@ -28,7 +28,7 @@ class Program {
   // Every message shown so far, oldest first.
   const QStringList& Messages() const { return messages_; }
 
-  // Replaces the layout by `picture` (see BoardFromPicture); the target counts as placed when
+  // Replaces the layout by `picture` (see BoardFromTestPicture); the target counts as placed when
   // the picture has a 'T'.
   void SetLayout(std::initializer_list<std::string> picture);
   // The view as the next paint draws it.
@@ -54,9 +54,9 @@ class PaintCounter : public QObject {
 // A step that puts a program into the situation a test row needs.
 using Arrange = std::function<void(Program&)>;
 
-// The layout as five rows of four characters: 'T' the target, 'a' block 0, 'b' block 1 ...,
-// '.' an empty cell.
-QStringList Picture(const CTrellanWinDoc& document);
+// The layout as a test picture (support/test_picture.h), five rows of four characters: 'T' the
+// target, 'a' block 0, 'b' block 1 ..., '.' an empty cell.
+QStringList TestPicture(const CTrellanWinDoc& document);
 
 // Loads samples/`name` into the program's document; false when it cannot be read or loaded.
 bool LoadSample(Program& program, const QString& name);

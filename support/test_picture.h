@@ -1,4 +1,8 @@
-// Test fixtures: layouts written as ASCII pictures, and a guard for the board parameters.
+// Test fixtures: layouts written as test pictures, and a guard for the board parameters.
+//
+// A test picture is not the picture that trellan-cli show prints and make reads: there H, V and
+// S name kinds of blocks and pair up into them; here every character but 'T' and '.' is one
+// block of its own, whatever its shape.
 #pragma once
 
 #include <initializer_list>
@@ -14,7 +18,7 @@ namespace trellan::testing {
 // one block covering every cell marked with it. Blocks take slots in ascending order of their
 // characters, so a picture states its slot order. Sets BlockCount to the number of blocks.
 // A picture may be narrower or shorter than the board.
-state BoardFromPicture(std::initializer_list<std::string> rows);
+state BoardFromTestPicture(std::initializer_list<std::string> rows);
 
 // The rectangles of a position, target first, for readable failure messages.
 std::string Describe(const state& position);

@@ -1,5 +1,5 @@
-// Parses ASCII board pictures into positions for tests.
-#include "support/board_picture.h"
+// Parses test pictures (one character per block) into positions, for tests.
+#include "support/test_picture.h"
 
 #include <algorithm>
 #include <map>
@@ -7,7 +7,7 @@
 
 namespace trellan::testing {
 
-state BoardFromPicture(std::initializer_list<std::string> rows) {
+state BoardFromTestPicture(std::initializer_list<std::string> rows) {
   std::map<char, Block> found;
   int row = 0;
   for (const std::string& line : rows) {
