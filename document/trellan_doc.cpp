@@ -66,19 +66,27 @@ const CTrellanWinDoc::CommandEntry* CTrellanWinDoc::FindCommand(int id) {
 
 CTrellanWinDoc::CTrellanWinDoc(DocumentHost& host) : host_(host) { BlockCount = 0; }
 
+bool CTrellanWinDoc::HasAction(const CommandEntry& entry) { return entry.handler != nullptr; }
+
+CommandUpdate CTrellanWinDoc::Rule(const CommandEntry& entry) const {
+  return (this->*entry.rule)();
+}
+
+void CTrellanWinDoc::Run(const CommandEntry& entry) { (this->*entry.handler)(); }
+
 CommandOutcome CTrellanWinDoc::DispatchCommand(int id) {
   const CommandEntry* entry = FindCommand(id);
-  if (entry == nullptr || entry->handler == nullptr) return CommandOutcome::kNotMine;
+  if (entry == nullptr || !HasAction(*entry)) return CommandOutcome::kNotMine;
   // The handlers rely on their rule, so it is tested here, at the last moment.
-  if (!(this->*entry->rule)().enabled) return CommandOutcome::kDropped;
-  (this->*entry->handler)();
+  if (!Rule(*entry).enabled) return CommandOutcome::kDropped;
+  Run(*entry);
   return CommandOutcome::kRan;
 }
 
 std::optional<CommandUpdate> CTrellanWinDoc::UpdateCommand(int id) const {
   const CommandEntry* entry = FindCommand(id);
   if (entry == nullptr) return std::nullopt;
-  return (this->*entry->rule)();
+  return Rule(*entry);
 }
 
 // Files.

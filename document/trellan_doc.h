@@ -83,6 +83,16 @@ class CTrellanWinDoc {
   // has no rule for it.
   std::optional<CommandUpdate> UpdateCommand(int id) const;
 
+  // A row of the document's command table: its rule, and its action unless the action is the
+  // shell's (Save, Save As). Rows live as long as the program.
+  struct CommandEntry;
+  // The row of `id`; null when the document has no rule for it.
+  static const CommandEntry* FindCommand(int id);
+  static bool HasAction(const CommandEntry& entry);
+  CommandUpdate Rule(const CommandEntry& entry) const;
+  // REQUIRES: HasAction(entry), and its rule holds at this moment (the handlers rely on it).
+  void Run(const CommandEntry& entry);
+
   // The modified flag; the shell's save prompt and title read it.
   bool IsModified() const { return modified_; }
   void SetModifiedFlag(bool modified = true) { modified_ = modified; }
@@ -130,9 +140,6 @@ class CTrellanWinDoc {
   void MoveSelected(int direction);
 
  private:
-  struct CommandEntry;
-  static const CommandEntry* FindCommand(int id);
-
   void ChooseKind(int width, int height);
   void OnAddTarget();
   void OnAddHorizontal();

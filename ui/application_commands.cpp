@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "document/command_ids.h"
-#include "ui/command_router.h"
+#include "document/command_router.h"
 
 namespace trellan {
 

@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QWidget>
 
-#include "ui/command_router.h"
+#include "document/command_router.h"
 #include "ui/texts.h"
 
 namespace trellan {

@@ -3,8 +3,8 @@
 
 #include <memory>
 
+#include "document/command_router.h"
 #include "document/trellan_doc.h"
-#include "ui/command_router.h"
 #include "ui/qt_document_host.h"
 
 namespace trellan {

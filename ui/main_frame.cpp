@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "document/command_ids.h"
+#include "document/command_router.h"
 #include "ui/command_binder.h"
-#include "ui/command_router.h"
 #include "ui/menu_bar.h"
 #include "ui/status_bar.h"
 #include "ui/texts.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "document/command_ids.h"
-#include "ui/command_router.h"
+#include "document/command_router.h"
 #include "ui/recent_files.h"
 #include "ui/texts.h"
 

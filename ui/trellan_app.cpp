@@ -12,11 +12,11 @@
 #include <iostream>
 
 #include "document/command_ids.h"
+#include "document/command_router.h"
 #include "model/board_parameters.h"
 #include "ui/about_box.h"
 #include "ui/artwork.h"
 #include "ui/command_binder.h"
-#include "ui/command_router.h"
 #include "ui/desktop_registration.h"
 #include "ui/main_frame.h"
 #include "ui/message_box.h"

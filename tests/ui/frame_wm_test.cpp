@@ -17,11 +17,11 @@
 #include <QToolBar>
 
 #include "document/command_ids.h"
+#include "document/command_router.h"
 #include "tests/ui/shell_fakes.h"
 #include "tests/ui/ui_fixture.h"
 #include "tests/ui/x11_probe.h"
 #include "ui/command_binder.h"
-#include "ui/command_router.h"
 #include "ui/document_files.h"
 #include "ui/menu_bar.h"
 #include "ui/message_box.h"

@@ -12,9 +12,9 @@
 #include <functional>
 
 #include "document/command_ids.h"
+#include "document/command_router.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/command_binder.h"
-#include "ui/command_router.h"
 #include "ui/status_bar.h"
 #include "ui/texts.h"
 #include "ui/tool_bar.h"

@@ -20,12 +20,12 @@
 #include <sstream>
 
 #include "document/command_ids.h"
+#include "document/command_router.h"
 #include "support/test_picture.h"
 #include "tests/ui/shell_fakes.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/about_box.h"
 #include "ui/command_binder.h"
-#include "ui/command_router.h"
 #include "ui/main_frame.h"
 #include "ui/status_bar.h"
 #include "ui/tool_bar.h"

@@ -37,6 +37,16 @@ class CommandRouter {
   bool Run(int id);
 
  private:
+  // Where `id` goes, looked up once: the first rule and the first action along the levels,
+  // either of them the document's row or a shell handler.
+  struct Route {
+    const CTrellanWinDoc::CommandEntry* document_rule = nullptr;
+    const CommandHandler* handler_rule = nullptr;
+    const CTrellanWinDoc::CommandEntry* document_action = nullptr;
+    const CommandHandler* handler_action = nullptr;
+  };
+  Route Resolve(int id) const;
+  CommandUpdate RuleOf(const Route& route) const;
   const CommandHandler* Find(CommandLevel level, int id) const;
 
   CTrellanWinDoc& document_;
