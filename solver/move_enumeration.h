@@ -75,7 +75,7 @@ class MoveEnumeration : public PositionCode<Key> {
       for (std::uint32_t cells = p.step_cells; cells != 0; cells &= cells - 1) {
         beside_[std::countr_zero(cells)] |= Key{1} << bit;
       }
-      arrival_.push_back(EntryInfo(p.cells, mark(static_cast<std::uint32_t>(bit))));
+      arrival_[bit] = EntryInfo(p.cells, mark(static_cast<std::uint32_t>(bit)));
     }
     grid_steps_ = std::equal(std::begin(kGridSteps), std::end(kGridSteps), single_steps_from_);
   }
@@ -231,7 +231,7 @@ class MoveEnumeration : public PositionCode<Key> {
       // Read before the visits, whose stores could otherwise be taken to change them.
       const std::uint8_t* const list = moves.list;
       const std::uint8_t* const starts = moves.starts;
-      const std::uint32_t* const arrival = arrival_.data();
+      const std::uint32_t* const arrival = arrival_;
       const std::uint32_t free_cells = moves.free_cells;
       for (Key rest = blocks; rest != 0;) {
         const int bit = HighestBit(rest);
@@ -460,7 +460,9 @@ class MoveEnumeration : public PositionCode<Key> {
   const bool continuous_;
   // By key bit: EntryInfo of the place's cells and of the piece moved for a block that arrives
   // there; and the piece moved for the target.
-  std::vector<std::uint32_t> arrival_;
+  // Held in the object, as beside_, so that it costs a search no stored bytes: a key has fewer
+  // than 128 bits.
+  std::uint32_t arrival_[128]{};
   std::uint32_t target_arrival_;
   // Per cell, the key bit of the 1x1 place there.
   std::int8_t single_at_[kMaxBoardWidth * kMaxBoardHeight]{};
