@@ -108,7 +108,8 @@ class LayeredSearch {
       const int before = count_;
       const std::uint32_t goal_entry = FillLayer(expanded, i);
       if (goal_entry != kNoEntry) {
-        if (Expand(expanded, i, expanded[goal_entry].key) == Outcome::kCancelled) return false;
+        const Key goal = expanded[goal_entry].key;
+        if (Expand(expanded, i, &goal) == Outcome::kCancelled) return false;
         TracePath(i, path);
         return true;
       }
@@ -138,7 +139,7 @@ class LayeredSearch {
       if (goal_entry != kNoEntry) return goal_entry;
     }
     const int before = count_;
-    if (Expand(expanded, i, std::nullopt) != Outcome::kGoalAhead) return kNoEntry;
+    if (Expand(expanded, i, nullptr) != Outcome::kGoalAhead) return kNoEntry;
     for (std::size_t k = 0; k < stored_; ++k) recent_.Erase(fresh_[k].key);
     count_ = before;
     return GoalEntry(expanded);
@@ -200,12 +201,13 @@ class LayeredSearch {
   }
 
   // Fills layer i from the entries of `expanded`, in their order, as fresh_[0, stored_). With a
-  // `goal` key, the key of the entry GoalEntry found, only entries of lesser key are expanded,
-  // and of that entry its target moves up to the first at the goal, which is kept as goal_ with
-  // the index of its entry; the reports due are then made as the count reaches them. Without
-  // one, it stops at the first entry it meets that reaches the goal (kGoalAhead).
-  Outcome Expand(const Layer& expanded, int i, std::optional<Key> goal) {
-    const bool reporting = goal.has_value();
+  // `goal`, the key of the entry GoalEntry found, only entries of lesser key are expanded, and
+  // of that entry its target moves up to the first at the goal, which is kept as goal_ with the
+  // index of its entry; the reports due are then made as the count reaches them. Without one
+  // (null), it stops at the first entry it meets that reaches the goal (kGoalAhead). A pointer,
+  // not an optional: the compiler keeps it in a register through the loop.
+  Outcome Expand(const Layer& expanded, int i, const Key* goal) {
+    const bool reporting = goal != nullptr;
     // The successors of one entry, made before any is looked up: the lookups then run in one
     // loop, whose stores the compiler can keep apart from the search's own fields.
     Entry made[kMostSuccessors];
