@@ -16,9 +16,9 @@ inline int HighestBit(unsigned __int128 key) {
 
 // Calls visit(bit) for every set bit of `bits`, highest first: for the covered places of a key
 // that is slot order. A visit that returns bool stops the walk by returning false, and the walk
-// then returns false.
+// then returns false. Inlined: the searches walk the blocks of every position with it.
 template <typename Key, typename Visit>
-bool ForEachSetBit(Key bits, Visit&& visit) {
+[[gnu::always_inline]] inline bool ForEachSetBit(Key bits, Visit&& visit) {
   while (bits != 0) {
     const int bit = HighestBit(bits);
     bits ^= Key{1} << bit;

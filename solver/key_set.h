@@ -7,16 +7,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "solver/key_hash.h"
+
 namespace trellan {
 
 // A set of keys: open addressing with linear probing, at most 5/8 full when dense (1/2 for keys
-// wider than 64 bits), or 1/6 when sparse. A dense set just grown holds its keys in fewer bytes;
-// wide keys, whose sets are dense in every search, take fewer mispredicted probes at half full
-// (wide_keys: 5 % fewer, its peak bytes unchanged). A sparse one, for a search that
-// keeps its set small, has probes that seldom go past the first slot, so that where a probe ends
-// is foreseen: a quarter off the classic layout's solve against a set half full. Slots hold keys
-// as Slot, a type that converts to and from Key and holds every key of a search (PackedKey96
-// for 128-bit keys below 2^96).
+// wider than 64 bits), or 1/6 when sparse. A dense set holds its keys in few bytes; wide keys,
+// whose sets are dense in every search, are held at most half full, where fewer probes go past
+// their first slot. A sparse set, for a search that keeps its set small, has probes that seldom
+// go past the first slot, so that where a probe ends is foreseen. Slots hold keys as Slot, a
+// type that converts to and from Key and holds every key of a search (PackedKey96 for 128-bit
+// keys below 2^96).
 template <typename Key, typename Slot = Key>
 class KeySet {
  public:
@@ -46,26 +47,18 @@ class KeySet {
   // Makes room for `more` insertions.
   void Reserve(std::size_t more) {
     if (!HasRoom(more)) {
-      std::size_t room = std::max<std::size_t>(64, slots_.size());
-      while (size_ + more > MostKeys(room)) room *= 2;
-      Grow(room);
+      std::size_t slots = std::max<std::size_t>(64, slots_.size());
+      while (size_ + more > MostKeys(slots)) slots *= 2;
+      Grow(slots);
     }
   }
   std::size_t Size() const { return size_; }
   // The number of slots, and the slot where the probe run of `key` starts; SlotCount is 0 until
   // the first Reserve. For tests that need probe runs wrapping past the last slot.
   std::size_t SlotCount() const { return slots_.size(); }
-  std::size_t HomeOf(Key key) const { return Hash(key) >> shift_; }
+  std::size_t HomeOf(Key key) const { return KeyHash(key) >> shift_; }
   // Starts loading the slot where the probe run of `key` starts, for a later lookup.
   void Prefetch(Key key) const { __builtin_prefetch(slots_.data() + HomeOf(key)); }
-  // Fibonacci hashing: the top bits of the product pick the slot, and are as good for any
-  // other choice among a power of two.
-  static std::uint64_t Hash(Key key) {
-    std::uint64_t h = static_cast<std::uint64_t>(key);
-    if constexpr (sizeof(Key) > 8)
-      h ^= static_cast<std::uint64_t>(key >> 64) * 0xC2B2AE3D27D4EB4Full;
-    return h * 0x9E3779B97F4A7C15ull;
-  }
   bool Contains(Key key) const { return !slots_.empty() && Key{slots_[Find(key)]} == key; }
   // Adds `key`; returns false when it was already there. REQUIRES: room reserved.
   bool Insert(Key key) {
@@ -82,7 +75,8 @@ class KeySet {
   // otherwise.
   class Inserter {
    public:
-    // As KeySet::Insert.
+    // As KeySet::Prefetch and KeySet::Insert.
+    void Prefetch(Key key) const { __builtin_prefetch(slots_ + (KeyHash(key) >> shift_)); }
     bool Insert(Key key) {
       const std::size_t i = FindIn(slots_, mask_, shift_, key);
       const bool added = Key{slots_[i]} == kEmpty;
@@ -120,7 +114,7 @@ class KeySet {
   // The slot holding `key`, or else the empty slot that ends its probe run.
   std::size_t Find(Key key) const { return FindIn(slots_.data(), slots_.size() - 1, shift_, key); }
   static std::size_t FindIn(const Slot* slots, std::size_t mask, int shift, Key key) {
-    std::size_t i = Hash(key) >> shift;
+    std::size_t i = KeyHash(key) >> shift;
     Key held = slots[i];
     // One branch for "found or empty": whether the key is there is not predictable, and most
     // probes end at the first slot. For 64-bit keys a minimum tells both at once; for wider
@@ -139,10 +133,10 @@ class KeySet {
     return i;
   }
 
-  void Grow(std::size_t room) {
-    std::vector<Slot> old(room, Slot(kEmpty));
+  void Grow(std::size_t slots) {
+    std::vector<Slot> old(slots, Slot(kEmpty));
     old.swap(slots_);
-    shift_ = 64 - std::countr_zero(room);
+    shift_ = 64 - std::countr_zero(slots);
     size_ = 0;
     for (const Key key : old) {
       if (key != kEmpty) Insert(key);

@@ -8,22 +8,23 @@
 #include <new>
 #include <vector>
 
+#include "solver/key_hash.h"
+
 namespace trellan {
 
 // Nodes are numbered in the order they are added and never move or leave, so a parent is a
 // node index. The lookup is an open-addressed table of node indices, at most 5/8 full, each
 // slot with a few bits of the key's hash so that a probe seldom reads a key that is not the
 // one looked for. It grows by half, not twofold, so that it holds 1.6 to 2.4 4-byte slots per
-// node, not up to 3.2, beside the key and the parent. (At 3/4 full, the longer probes cost the
-// largest space about a seventh more time.) Growing rebuilds the table from the keys,
-// so the old table is gone before the new one is made.
+// node, not up to 3.2, beside the key and the parent; fuller, the probes grow long. Growing
+// rebuilds the table from the keys, so the old table is gone before the new one is made.
 template <typename Key>
 class NodeStore {
  public:
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
 
   // REQUIRES: every key added below bit `key_bits`.
-  explicit NodeStore(int key_bits) : keys_(key_bits) { MakeSlots(kFirstRoom); }
+  explicit NodeStore(int key_bits) : keys_(key_bits) { MakeSlots(kFirstSlots); }
 
   // Adds `key` with `parent` unless it is stored already. Returns its node index when added,
   // kNone when it was there. Throws std::bad_alloc beyond 2^27 nodes. Most keys a search
@@ -61,7 +62,7 @@ class NodeStore {
   // Node indices are stored one more than themselves above the tag, so 0 is free as empty.
   static constexpr std::uint32_t kEmpty = 0;
   static constexpr std::size_t kMaxNodes = std::size_t{1} << (32 - kTagBits);
-  static constexpr std::size_t kFirstRoom = 64;
+  static constexpr std::size_t kFirstSlots = 64;
 
   static std::uint32_t Slot(std::uint32_t node, std::uint32_t tag) {
     return (node + 1) << kTagBits | tag;
@@ -71,17 +72,13 @@ class NodeStore {
   // The slot where the probe run of a key with `hash` starts: the product's top bits scaled to
   // the table, which need not be a power of two.
   std::size_t Home(std::uint64_t hash) const {
-    return static_cast<std::size_t>((static_cast<unsigned __int128>(hash) * room_) >> 64);
+    return static_cast<std::size_t>((static_cast<unsigned __int128>(hash) * slot_count_) >> 64);
   }
-  std::size_t Next(std::size_t slot) const { return slot + 1 == room_ ? 0 : slot + 1; }
+  std::size_t Next(std::size_t slot) const { return slot + 1 == slot_count_ ? 0 : slot + 1; }
 
-  // Fibonacci hashing: the top bits of the product pick the slot, the low bits make the tag.
+  // The top bits of KeyHash pick the slot; its high bits folded into the low ones make the tag.
   static std::uint64_t Hash(Key key) {
-    std::uint64_t h = static_cast<std::uint64_t>(key);
-    if constexpr (sizeof(Key) > 8) {
-      h ^= static_cast<std::uint64_t>(key >> 64) * 0xC2B2AE3D27D4EB4Full;
-    }
-    h *= 0x9E3779B97F4A7C15ull;
+    const std::uint64_t h = KeyHash(key);
     return h ^ (h >> 40);
   }
 
@@ -89,7 +86,7 @@ class NodeStore {
   // run, or in a table grown first.
   [[gnu::noinline]] std::uint32_t Insert(Key key, std::uint64_t hash, std::uint32_t parent,
                                          std::size_t free) {
-    if (8 * (keys_.size() + 1) > 5 * room_) {
+    if (8 * (keys_.size() + 1) > 5 * slot_count_) {
       Grow();
       free = EmptySlot(hash);
     }
@@ -107,16 +104,16 @@ class NodeStore {
     return i;
   }
 
-  // Replaces the slots with `room` empty ones (zero, as made), the old ones gone first.
-  void MakeSlots(std::size_t room) {
+  // Replaces the slots with `count` empty ones (zero, as made), the old ones gone first.
+  void MakeSlots(std::size_t count) {
     slots_.reset();
-    slots_ = std::make_unique<std::uint32_t[]>(room);
-    room_ = room;
+    slots_ = std::make_unique<std::uint32_t[]>(count);
+    slot_count_ = count;
   }
 
   void Grow() {
     if (keys_.size() + 2 >= kMaxNodes) throw std::bad_alloc();
-    MakeSlots(room_ + room_ / 2);
+    MakeSlots(slot_count_ + slot_count_ / 2);
     for (std::uint32_t node = 0; node < keys_.size(); ++node) {
       const std::uint64_t hash = Hash(keys_[node]);
       slots_[EmptySlot(hash)] = Slot(node, static_cast<std::uint32_t>(hash) & kTagMask);
@@ -175,9 +172,9 @@ class NodeStore {
 
   Keys keys_;
   Chunked<std::uint32_t> parents_;
-  // The lookup's slots, as many as room_.
+  // The lookup's slots, slot_count_ of them.
   std::unique_ptr<std::uint32_t[]> slots_;
-  std::size_t room_ = 0;
+  std::size_t slot_count_ = 0;
 };
 
 }  // namespace trellan

@@ -11,9 +11,10 @@
 namespace trellan {
 
 // Per score, a 4-ary max-heap of node indices ordered by their keys. Among equal scores the
-// greatest position comes first, and ascending keys are ascending LessThan order, so the top of the
-// heap of the highest score is the next node. Scores are small and never negative. Only 4-byte node
-// indices are held, whatever the width of the keys: the keys are read from the node store.
+// greatest position comes first, and ascending keys are ascending LessThan order, so the top of
+// the heap of the highest score is the next node. Scores are small and never negative. Only
+// 4-byte node indices are held, whatever the width of the keys: the keys are read from the node
+// store.
 template <typename Key>
 class OpenSet {
  public:
@@ -45,7 +46,7 @@ class OpenSet {
     heap.pop_back();
     --size_;
     const std::size_t n = heap.size();
-    if (n < heap.capacity() / 4 && heap.capacity() > kKeptRoom) GiveBackRoom(heap);
+    if (n < heap.capacity() / 4 && heap.capacity() > kKeptCapacity) Shrink(heap);
     if (n == 0) return first;
     // The hole left at the top goes down to a leaf along the greatest children, then the last
     // node climbs back from there: it seldom climbs far. The child is picked without a branch,
@@ -77,11 +78,11 @@ class OpenSet {
 
   bool Before(std::uint32_t a, std::uint32_t b) const { return nodes_.KeyOf(a) < nodes_.KeyOf(b); }
 
-  // Buckets fill and drain in turn: the room each once needed would add up to several times
-  // the most the set ever holds (five times on the largest space), so a bucket down to a
-  // quarter of its room is moved into half as much. The order of its heap is kept.
-  static constexpr std::size_t kKeptRoom = 64;
-  [[gnu::noinline]] static void GiveBackRoom(std::vector<std::uint32_t>& heap) {
+  // Buckets fill and drain in turn: the capacity each once needed would add up to several times
+  // the most the set ever holds, so a bucket down to a quarter of its capacity is moved into
+  // half as much. The order of its heap is kept.
+  static constexpr std::size_t kKeptCapacity = 64;
+  [[gnu::noinline]] static void Shrink(std::vector<std::uint32_t>& heap) {
     std::vector<std::uint32_t> smaller;
     smaller.reserve(2 * heap.size());
     smaller.assign(heap.begin(), heap.end());

@@ -18,33 +18,20 @@
 #include <vector>
 
 #include "solver/key_bits.h"
+#include "solver/key_hash.h"
 #include "solver/key_set.h"
+#include "solver/move_enumeration.h"
 #include "solver/packed_key.h"
-#include "solver/position_code.h"
+#include "solver/search_entry.h"
 #include "solver/search_run.h"
 
 namespace trellan {
 
 namespace {
 
-// What a layer entry keeps beside its key: its free cells, and which piece its last move
-// moved: the key bit of a block's place, or one of the two marks.
-constexpr std::uint32_t kFreeMask = PlacementTable::kGrid;
-constexpr int kMovedShift = 24;
-constexpr std::uint32_t kTargetMoved = 254;
-constexpr std::uint32_t kNothingKnown = 255;
-
 // Past this many slots the key set outgrows the nearer caches, and each lookup is started
 // early.
 constexpr std::size_t kPrefetchSlots = std::size_t{1} << 16;
-
-// Packed: a layer holds most of what a search stores, and padding would make an entry a third
-// larger (a 64-bit key) or more (a 128-bit key). The key is held as Stored (see KeySet).
-template <typename Key, typename Stored>
-struct [[gnu::packed]] LayerEntry {
-  Stored key;
-  std::uint32_t info;
-};
 
 constexpr std::uint32_t kNoEntry = ~std::uint32_t{0};
 
@@ -70,18 +57,15 @@ int MostSuccessors(const PlacementTable& table, const state& start, int free_cel
 
 template <typename Key, typename Stored>
 class LayeredSearch {
-  using Entry = LayerEntry<Key, Stored>;
+  using Entry = SearchEntry<Key, Stored>;
   using Layer = std::vector<Entry>;
+  using Moves = typename MoveEnumeration<Key>::Moves;
 
  public:
   LayeredSearch(const PlacementTable& table, ProgressReporter& reporter)
-      : code_(table),
+      : code_(table, ContinuousMove != 0),
         reporter_(reporter),
-        continuous_(ContinuousMove != 0),
-        block_bits_(code_.BlockBits()),
         reversible_(table.Reversible()),
-        slides_known_(continuous_ && reversible_),
-        target_mark_((slides_known_ ? kTargetMoved : kNothingKnown) << kMovedShift),
         goal_places_(table.GoalPlaces()),
         table_(table) {
     const std::vector<Placement>& targets = table.Targets();
@@ -92,22 +76,17 @@ class LayeredSearch {
     // A place the target reaches covers only its own cells and free ones: from place t the
     // goal needs the cells of every goal place outside t free (more when there are several).
     for (const Placement& t : targets) goal_needs_.push_back(goal_cells & ~t.cells);
-    arrival_.resize(static_cast<std::size_t>(block_bits_));
-    for (int bit = 0; bit < block_bits_; ++bit) {
-      const std::uint32_t mark = slides_known_ ? static_cast<std::uint32_t>(bit) : kNothingKnown;
-      arrival_[static_cast<std::size_t>(bit)] = code_.BlockCells(bit) | mark << kMovedShift;
-    }
   }
 
   bool Run(const state& start, SolutionPath& path, SolveStats& stats) {
     const Key root = code_.Encode(start);
     const std::uint32_t free = code_.FreeCells(root);
     // At least one: the key set holds the root in any case.
-    room_ = std::max<std::size_t>(
+    most_successors_ = std::max<std::size_t>(
         1, static_cast<std::size_t>(MostSuccessors(table_, start, std::popcount(free))));
-    layers_.push_back({{root, free | kNothingKnown << kMovedShift}});
+    layers_.push_back({{root, EntryInfo(free, kNothingKnown)}});
     recent_ = KeySet<Key, Stored>(!keeps_old_);
-    recent_.Reserve(room_);
+    recent_.Reserve(most_successors_);
     recent_.Insert(root);
     const bool solved = Search(path);
     stats.count = count_;
@@ -124,43 +103,66 @@ class LayeredSearch {
   bool Search(SolutionPath& path) {
     for (int i = 1; i < LAYER_LIMIT; ++i) {
       // Layers i - 2 and i - 1 stay in the key set, with what layer i stores.
-      if (i >= 3 && !keeps_old_) {
-        EraseLayer(layers_[static_cast<std::size_t>(i - 3)]);
-        // Layers that grow smaller leave the key set mostly empty: it is made again to fit.
-        if (recent_.Size() < recent_.SlotCount() / 8) RebuildRecent(i, room_);
-      }
+      if (i >= 3 && !keeps_old_) ForgetLayer(i);
       const Layer& expanded = layers_[static_cast<std::size_t>(i - 1)];
-      // A layer large beside those before it is first looked over for an entry that reaches the
-      // goal. A small one is expanded at once and, should it reach the goal, expanded again:
-      // cheaper than looking over every layer when the search has many.
-      std::uint32_t goal_entry = kNoEntry;
-      if (8 * expanded.size() > held_) goal_entry = GoalEntry(expanded);
       const int before = count_;
-      if (goal_entry == kNoEntry && Expand(expanded, i, std::nullopt) == Outcome::kGoalAhead) {
-        for (std::size_t k = 0; k < stored_; ++k) recent_.Erase(fresh_[k].key);
-        count_ = before;
-        goal_entry = GoalEntry(expanded);
-      }
+      const std::uint32_t goal_entry = FillLayer(expanded, i);
       if (goal_entry != kNoEntry) {
-        if (Expand(expanded, i, expanded[goal_entry].key) == Outcome::kCancelled) return false;
+        const Key goal = expanded[goal_entry].key;
+        if (Expand(expanded, i, &goal) == Outcome::kCancelled) return false;
         TracePath(i, path);
         return true;
       }
-      for (int due = ProgressReporter::NextDue(before); due <= count_; due += PROGRESS_INTERVAL) {
-        if (reporter_.Report(OptimalMessage(i, due), {due, i})) {
-          count_ = due;
-          return false;
-        }
-      }
+      if (ReportLayer(i, before)) return false;
       // Once a layer stays empty every later one does too.
       if (stored_ == 0) return false;
-      layers_.emplace_back(fresh_.begin(), fresh_.begin() + static_cast<std::ptrdiff_t>(stored_));
-      held_ += stored_;
-      // Likewise the room for layer i, which grows again as needed.
-      if (fresh_.size() > 4 * (stored_ + room_)) Layer().swap(fresh_);
-      stored_ = 0;
+      KeepLayer();
     }
     return false;
+  }
+
+  // Takes layer i - 3 out of the key set; layers that grow smaller leave the key set mostly
+  // empty, and it is made again to fit.
+  void ForgetLayer(int i) {
+    EraseLayer(layers_[static_cast<std::size_t>(i - 3)]);
+    if (recent_.Size() < recent_.SlotCount() / 8) RebuildRecent(i, most_successors_);
+  }
+
+  // Fills layer i from `expanded` as fresh_[0, stored_) and returns kNoEntry; or, when an entry
+  // of `expanded` reaches the goal, returns the index of the least such entry. A layer large
+  // beside those before it is first looked over for such an entry. A small one is expanded at
+  // once and, should it reach the goal, taken back: cheaper than looking over every layer when
+  // the search has many.
+  std::uint32_t FillLayer(const Layer& expanded, int i) {
+    if (8 * expanded.size() > held_) {
+      const std::uint32_t goal_entry = GoalEntry(expanded);
+      if (goal_entry != kNoEntry) return goal_entry;
+    }
+    const int before = count_;
+    if (Expand(expanded, i, nullptr) != Outcome::kGoalAhead) return kNoEntry;
+    for (std::size_t k = 0; k < stored_; ++k) recent_.Erase(fresh_[k].key);
+    count_ = before;
+    return GoalEntry(expanded);
+  }
+
+  // The reports due for layer i, expanded without reporting from the count `before`; true when
+  // one asks to cancel, the count then stopping there.
+  bool ReportLayer(int i, int before) {
+    for (int due = ProgressReporter::NextDue(before); due <= count_; due += PROGRESS_INTERVAL) {
+      if (reporter_.Report(OptimalMessage(i, due), {due, i})) {
+        count_ = due;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Keeps the filled layer i, and gives back the room held for it when it was far larger.
+  void KeepLayer() {
+    layers_.emplace_back(fresh_.begin(), fresh_.begin() + static_cast<std::ptrdiff_t>(stored_));
+    held_ += stored_;
+    if (fresh_.size() > 4 * (stored_ + most_successors_)) Layer().swap(fresh_);
+    stored_ = 0;
   }
 
   // The index in `layer` of the entry of least key whose target reaches a goal place, or
@@ -171,13 +173,12 @@ class LayeredSearch {
     const std::size_t size = layer.size();
     for (std::uint32_t k = 0; k < size; ++k) {
       const Key key = layer[k].key;
-      const std::uint32_t free = layer[k].info & kFreeMask;
+      const std::uint32_t free = layer[k].FreeCells();
       const int target = code_.TargetOf(key);
       if ((needs[target] & ~free) != 0) continue;
       if (best != kNoEntry && !(key < layer[best].key)) continue;
-      const typename PositionCode<Key>::Moves direct{free, continuous_, nullptr, nullptr, Key{0}};
       const bool reaches = !code_.ForEachTargetMove(
-          direct, target, [&](int to) { return (goal_places_ >> to & 1) == 0; });
+          code_.Direct(free), target, [&](int to) { return (goal_places_ >> to & 1) == 0; });
       if (reaches) best = k;
     }
     return best;
@@ -200,168 +201,143 @@ class LayeredSearch {
   }
 
   // Fills layer i from the entries of `expanded`, in their order, as fresh_[0, stored_). With a
-  // `goal` key, the key of the entry GoalEntry found, only entries of lesser key are expanded,
-  // and of that entry its target moves up to the first at the goal, which is kept as goal_ with
-  // the index of its entry; the reports due are then made as the count reaches them. Without
-  // one, it stops at the first entry it meets that reaches the goal (kGoalAhead).
-  Outcome Expand(const Layer& expanded, int i, std::optional<Key> goal) {
-    stored_ = 0;
-    const bool reporting = goal.has_value();
-    const std::size_t room = room_;
-    // Counts `n` more examined successors; true when a report due among them cancels. Inlined
-    // in the loops, which call it for every entry.
-    auto advance = [&](int n) __attribute__((always_inline)) {
-      const int next = count_ + n;
-      if (!reporting) {
-        count_ = next;
-        return false;
-      }
-      const int due = ProgressReporter::NextDue(count_);
-      if (next < due) {
-        count_ = next;
-        return false;
-      }
-      count_ = due;
-      if (reporter_.Report(OptimalMessage(i, count_), {count_, i})) return true;
-      count_ = next;
-      return false;
-    };
+  // `goal`, the key of the entry GoalEntry found, only entries of lesser key are expanded, and
+  // of that entry its target moves up to the first at the goal, which is kept as goal_ with the
+  // index of its entry; the reports due are then made as the count reaches them. Without one
+  // (null), it stops at the first entry it meets that reaches the goal (kGoalAhead). A pointer,
+  // not an optional: the compiler keeps it in a register through the loop.
+  Outcome Expand(const Layer& expanded, int i, const Key* goal) {
+    const bool reporting = goal != nullptr;
     // The successors of one entry, made before any is looked up: the lookups then run in one
     // loop, whose stores the compiler can keep apart from the search's own fields.
     Entry made[kMostSuccessors];
     const bool prefetch = recent_.SlotCount() > kPrefetchSlots;
-    std::size_t stored = stored_;
-    // Layer i and the key set grow by the same entries, so both have room for the successors of
-    // one more entry exactly while `stored` is at most the bound this returns. Given `stored` by
-    // value, so that it can stay in a register in the loops below.
-    auto make_room = [&](std::size_t now_stored) {
-      if (fresh_.size() < now_stored + room) {
-        fresh_.resize(std::max(2 * fresh_.size(), now_stored + room));
-      }
-      if (!recent_.HasRoom(room)) {
-        stored_ = now_stored;
-        RebuildRecent(i, room);
-      }
-      return std::min(fresh_.size() - room, now_stored + recent_.Room() - room);
-    };
-    std::size_t limit = make_room(stored);
+    // Locals, where fields would be read again after every store; kept at the one exit.
+    std::size_t stored = 0;
+    std::size_t limit = MakeRoom(i, stored);
+    Outcome outcome = goal ? Outcome::kGoal : Outcome::kExpanded;
     const Entry* const entries = expanded.data();
     const auto entry_count = static_cast<std::uint32_t>(expanded.size());
     for (std::uint32_t entry = 0; entry < entry_count; ++entry) {
-      if (stored > limit) limit = make_room(stored);
-      auto inserter = recent_.Inserting();
-      // Stores the new ones of made[0, n) as layer i's next entries.
-      auto store = [&](std::size_t n) {
-        Entry* const out = fresh_.data();
-        for (std::size_t k = 0; k < n; ++k) {
-          // Written in any case, kept only when new: no branch on the outcome.
-          out[stored] = made[k];
-          stored += inserter.Insert(made[k].key);
-        }
-        recent_.Take(inserter);
-      };
-      auto make = [&](std::size_t& n, Key successor, std::uint32_t info) {
-        if (prefetch) recent_.Prefetch(successor);
-        made[n++] = {successor, info};
-      };
-      std::size_t n = 0;
+      if (stored > limit) limit = MakeRoom(i, stored);
       const Key key = entries[entry].key;
       if (goal && *goal < key) continue;
-      const bool goal_entry = goal && key == *goal;
-      const std::uint32_t free = entries[entry].info & kFreeMask;
-      const std::uint32_t moved = entries[entry].info >> kMovedShift;
-      const int target = code_.TargetOf(key);
-      const auto moves = code_.Resolve(free, continuous_);
-
-      // The target's moves come first, and in the entry that reaches the goal only those before
-      // the goal count; the entry itself is never at the goal. When every move can be undone,
-      // the places that the piece moved last reaches from an entry are the places it reached
-      // from the parent: those successors lie in layer i - 2 or i - 1, so they are counted and
-      // never looked up.
+      const Moves moves = code_.Resolve(entries[entry].FreeCells());
+      const std::uint32_t moved = entries[entry].Moved();
       int examined = 0;
-      if (moved == kTargetMoved && !goal_entry) {
-        examined = code_.TargetMoveCount(moves, target);
+      if (goal && key == *goal) {
+        // The entry itself is never at the goal: its target moves up to the goal count.
+        StoreTargetMoves(key, moves, entry, made, prefetch, stored, examined);
       } else {
-        const std::uint32_t cells = code_.TargetCells(target) ^ free;
-        bool ahead = false;
-        code_.ForEachTargetMove(moves, target, [&](int to) {
-          const Key successor = key ^ (static_cast<Key>(target ^ to) << block_bits_);
-          if ((goal_places_ >> to & 1) != 0) {
-            goal_ = successor;
-            goal_entry_ = entry;
-            ahead = !goal_entry;
-            return false;
-          }
-          make(n, successor, (cells ^ code_.TargetCells(to)) | target_mark_);
-          return true;
-        });
-        store(n);
-        if (ahead) {
-          stored_ = stored;
-          return Outcome::kGoalAhead;
+        if (moved == kTargetMoved) {
+          examined = code_.TargetMoveCount(moves, code_.TargetOf(key));
+        } else if (StoreTargetMoves(key, moves, entry, made, prefetch, stored, examined)) {
+          outcome = Outcome::kGoalAhead;
+          break;
         }
-        examined = static_cast<int>(n);
-        n = 0;
-        if (goal_entry) {
-          if (advance(examined)) {
-            stored_ = stored;
-            return Outcome::kCancelled;
-          }
-          continue;
-        }
+        examined += StoreBlockMoves(key, moves, moved, made, prefetch, stored);
       }
-
-      // Which successors of the blocks are stored first matters not: they share this entry as
-      // parent. Only their number matters, for the reports.
-      // The blocks that can move, but for the one moved last, whose moves are counted only.
-      auto movable_blocks = [&]() __attribute__((always_inline)) {
-        Key movable = code_.MovableBlocks(key, moves);
-        if (moved < kTargetMoved && (movable >> moved & 1) != 0) {
-          examined += code_.BlockMoveCount(moves, static_cast<int>(moved));
-          movable ^= Key{1} << moved;
-        }
-        return movable;
-      };
-      if (moves.starts != nullptr) {
-        // The moves are listed: the common case of few free cells, read straight off the lists.
-        Entry* const out = fresh_.data();
-        const std::uint32_t* const arrival = arrival_.data();
-        const int block_bits = block_bits_;
-        Key movable = movable_blocks();
-        while (movable != 0) {
-          const int bit = HighestBit(movable);
-          movable ^= Key{1} << bit;
-          const Key left = key ^ (Key{1} << bit);
-          const std::uint32_t cells = code_.BlockCells(bit) ^ free;
-          const int rank = block_bits - 1 - bit;
-          const std::uint8_t* const begin = moves.list + moves.starts[rank];
-          const std::uint8_t* const end = moves.list + moves.starts[rank + 1];
-          for (const std::uint8_t* to = begin; to != end; ++to) {
-            out[stored] = {left ^ (Key{1} << *to), cells ^ arrival[*to]};
-            stored += inserter.Insert(out[stored].key);
-          }
-          examined += static_cast<int>(end - begin);
-        }
-        recent_.Take(inserter);
-        if (advance(examined)) {
-          stored_ = stored;
-          return Outcome::kCancelled;
-        }
-        continue;
-      }
-      code_.ForEachMoveOfBlocks(moves, movable_blocks(), [&](int bit, int to) {
-        make(n, key ^ (Key{1} << bit) ^ (Key{1} << to),
-             free ^ code_.BlockCells(bit) ^ arrival_[static_cast<std::size_t>(to)]);
-        return true;
-      });
-      store(n);
-      if (advance(examined + static_cast<int>(n))) {
-        stored_ = stored;
-        return Outcome::kCancelled;
+      if (Count(examined, i, reporting, count_)) {
+        outcome = Outcome::kCancelled;
+        break;
       }
     }
     stored_ = stored;
-    return goal ? Outcome::kGoal : Outcome::kExpanded;
+    return outcome;
+  }
+
+  // Layer i and the key set grow by the same entries, so both have room for the successors of
+  // one more entry exactly while `stored` is at most the bound this returns.
+  std::size_t MakeRoom(int i, std::size_t stored) {
+    const std::size_t room = most_successors_;
+    if (fresh_.size() < stored + room) fresh_.resize(std::max(2 * fresh_.size(), stored + room));
+    if (!recent_.HasRoom(room)) {
+      stored_ = stored;
+      RebuildRecent(i, room);
+    }
+    return std::min(fresh_.size() - room, stored + recent_.Room() - room);
+  }
+
+  // Stores the new successors by the target's moves of the entry `entry`, of `key`, up to the
+  // first at the goal, which is kept as goal_; returns whether there was one. Their number is
+  // `examined`. The target's moves come first, so that the goal ends the layer where an
+  // expansion in key order would.
+  [[gnu::always_inline]] bool StoreTargetMoves(Key key, const Moves& moves, std::uint32_t entry,
+                                               Entry* made, bool prefetch, std::size_t& stored,
+                                               int& examined) {
+    std::size_t n = 0;
+    bool at_goal = false;
+    code_.ForEachTargetSuccessor(key, moves, [&](Key successor, int to, std::uint32_t info) {
+      if ((goal_places_ >> to & 1) != 0) {
+        goal_ = successor;
+        goal_entry_ = entry;
+        at_goal = true;
+        return false;
+      }
+      if (prefetch) recent_.Prefetch(successor);
+      made[n++] = {successor, info};
+      return true;
+    });
+    StoreNew(made, n, stored);
+    examined = static_cast<int>(n);
+    return at_goal;
+  }
+
+  // Stores the new successors by the blocks' moves of `key`, and returns how many were
+  // examined. Which of them are stored first matters not: they share this entry as parent.
+  // When every move can be undone, the places that the piece moved last reaches from an entry
+  // are the places it reached from the parent: those successors lie in layer i - 2 or i - 1,
+  // so they are counted and never looked up.
+  [[gnu::always_inline]] int StoreBlockMoves(Key key, const Moves& moves, std::uint32_t moved,
+                                             Entry* made, bool prefetch, std::size_t& stored) {
+    int examined = 0;
+    const Key blocks = code_.MovableBlocksBut(key, moves, moved, examined);
+    if (moves.starts != nullptr) {
+      // The moves are listed, the common case of few free cells: each successor is stored as it
+      // comes, written in any case and kept only when new, so no branch asks which.
+      Entry* const out = fresh_.data();
+      auto inserter = recent_.Inserting();
+      examined += code_.ForEachBlockSuccessor(key, moves, blocks,
+                                              [&](Key successor, int, std::uint32_t info) {
+                                                out[stored] = {successor, info};
+                                                stored += inserter.Insert(successor);
+                                                return true;
+                                              });
+      recent_.Take(inserter);
+      return examined;
+    }
+    std::size_t n = 0;
+    code_.ForEachBlockSuccessor(key, moves, blocks, [&](Key successor, int, std::uint32_t info) {
+      if (prefetch) recent_.Prefetch(successor);
+      made[n++] = {successor, info};
+      return true;
+    });
+    StoreNew(made, n, stored);
+    return examined + static_cast<int>(n);
+  }
+
+  // Stores the new ones of made[0, n) as layer i's next entries: each written in any case and
+  // kept only when new.
+  [[gnu::always_inline]] void StoreNew(const Entry* made, std::size_t n, std::size_t& stored) {
+    Entry* const out = fresh_.data();
+    auto inserter = recent_.Inserting();
+    for (std::size_t k = 0; k < n; ++k) {
+      out[stored] = made[k];
+      stored += inserter.Insert(made[k].key);
+    }
+    recent_.Take(inserter);
+  }
+
+  // Counts `n` more examined successors of layer i into `count`; true when a report due among
+  // them, made when `reporting`, cancels.
+  [[gnu::always_inline]] bool Count(int n, int i, bool reporting, int& count) {
+    if (!reporting) {
+      count += n;
+      return false;
+    }
+    return ProgressReporter::Advance(count, n, [&](int due) {
+      return reporter_.Report(OptimalMessage(i, due), {due, i});
+    });
   }
 
   // Grows the key set by making it again from what it holds: layers i - 2 and i - 1 and what
@@ -397,73 +373,64 @@ class LayeredSearch {
 
   // The entry of `layer` that `key`, of the layer after it, was first stored under: the one
   // with the least key of those it is one move away from.
-  Key FirstParent(Key key, const Layer& layer) {
-    bool found = false;
-    Key least{};
-    auto consider = [&](Key parent) {
-      if (!found || parent < least) least = parent;
-      found = true;
-    };
-    if (reversible_) {
-      // Each move can be undone by one move: the parents are among the successors of `key`.
-      std::vector<Key> successors;
-      code_.ForEachSuccessor(key, code_.FreeCells(key), continuous_,
-                             [&](Key s, int, std::uint32_t) {
-                               successors.push_back(s);
-                               return true;
-                             });
-      // One bit per successor, picked by the top bits of its hash: the layer's entries are
-      // mostly no successor, and most are passed over on that one bit; the rest are looked for
-      // among the few successors.
-      auto bit_of = [](Key k) { return std::uint64_t{1} << (KeySet<Key>::Hash(k) >> 58); };
-      std::uint64_t seen = 0;
-      for (const Key s : successors) seen |= bit_of(s);
-      for (const Entry& e : layer) {
-        if ((seen & bit_of(e.key)) != 0 &&
-            std::find(successors.begin(), successors.end(), e.key) != successors.end()) {
-          consider(e.key);
-        }
-      }
-    } else {
-      // One move changes the target's place alone or two block places alone: most entries
-      // differ from `key` otherwise, and only the rest make their successors.
-      const Key blocks = code_.Covered(Key{0});
-      auto one_move_apart = [&](Key other) {
-        const Key d = key ^ other;
-        const Key rest = d & (d - 1);
-        return (d & blocks) == 0 ? d != 0
-                                 : (d & ~blocks) == 0 && rest != 0 && (rest & (rest - 1)) == 0;
-      };
-      for (const Entry& e : layer) {
-        if (!one_move_apart(e.key)) continue;
-        code_.ForEachSuccessor(e.key, e.info & kFreeMask, continuous_,
-                               [&](Key s, int, std::uint32_t) {
-                                 if (s != key) return true;
-                                 consider(e.key);
-                                 return false;
-                               });
-      }
-    }
-    return least;
+  Key FirstParent(Key key, const Layer& layer) const {
+    return reversible_ ? FirstParentAmongSuccessors(key, layer) : FirstParentByMoves(key, layer);
   }
 
-  PositionCode<Key> code_;
+  // Each move can be undone by one move: the parents are among the successors of `key`.
+  Key FirstParentAmongSuccessors(Key key, const Layer& layer) const {
+    std::vector<Key> successors;
+    code_.ForEachSuccessor(key, code_.FreeCells(key), [&](Key s, int, std::uint32_t) {
+      successors.push_back(s);
+      return true;
+    });
+    // One bit per successor, picked by the top bits of its hash: the layer's entries are
+    // mostly no successor, and most are passed over on that one bit; the rest are looked for
+    // among the few successors.
+    auto bit_of = [](Key k) { return std::uint64_t{1} << (KeyHash(k) >> 58); };
+    std::uint64_t seen = 0;
+    for (const Key s : successors) seen |= bit_of(s);
+    std::optional<Key> least;
+    for (const Entry& e : layer) {
+      const Key parent = e.key;
+      if ((seen & bit_of(parent)) == 0 || (least && !(parent < *least))) continue;
+      if (std::find(successors.begin(), successors.end(), parent) != successors.end()) {
+        least = parent;
+      }
+    }
+    return least.value_or(Key{});
+  }
+
+  // One move changes the target's place alone or two block places alone: most entries differ
+  // from `key` otherwise, and only the rest make their successors.
+  Key FirstParentByMoves(Key key, const Layer& layer) const {
+    const Key blocks = code_.Covered(Key{0});
+    auto one_move_apart = [&](Key other) {
+      const Key d = key ^ other;
+      const Key rest = d & (d - 1);
+      return (d & blocks) == 0 ? d != 0
+                               : (d & ~blocks) == 0 && rest != 0 && (rest & (rest - 1)) == 0;
+    };
+    std::optional<Key> least;
+    for (const Entry& e : layer) {
+      const Key parent = e.key;
+      if (!one_move_apart(parent) || (least && !(parent < *least))) continue;
+      const bool found = !code_.ForEachSuccessor(
+          parent, e.FreeCells(), [&](Key s, int, std::uint32_t) { return s != key; });
+      if (found) least = parent;
+    }
+    return least.value_or(Key{});
+  }
+
+  MoveEnumeration<Key> code_;
   ProgressReporter& reporter_;
-  const bool continuous_;
-  const int block_bits_;
   const bool reversible_;
-  const bool slides_known_;
-  const std::uint32_t target_mark_;
-  // Per key bit of a block place: the place's cells, and above them the mark of a block that
-  // arrives there. One exclusive or with the free cells and the cells it left makes the info of
-  // the successor.
-  std::vector<std::uint32_t> arrival_;
   const std::uint32_t goal_places_;
   // Per target place, the cells that must be free for the target to reach a goal place.
   std::vector<std::uint32_t> goal_needs_;
   const PlacementTable& table_;
   // The most successors of one entry: the room kept free in layer i and the key set.
-  std::size_t room_ = 0;
+  std::size_t most_successors_ = 0;
   std::vector<Layer> layers_;
   // Layer i while it is being filled: its first stored_ entries in the order they were stored,
   // and room for the successors of one more entry.

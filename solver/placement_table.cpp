@@ -45,6 +45,19 @@ void AddPlaces(int height, int width, std::vector<Placement>& places) {
   }
 }
 
+// The cells and marks of the places each place's links reach.
+void FillSteps(std::vector<Placement>& places) {
+  for (Placement& p : places) {
+    for (int d = kUp; d <= kLeft; ++d) {
+      if (p.next[d] < 0) continue;
+      const Placement& to = places[static_cast<std::size_t>(p.next[d])];
+      p.next_cells[d] = to.cells;
+      p.next_mark[d] = to.mark;
+      p.step_cells |= to.cells & ~p.cells;
+    }
+  }
+}
+
 // Ranks in canonical order and links each place to the places its steps reach.
 void Link(std::vector<Placement>& places) {
   std::sort(places.begin(), places.end(), [](const Placement& a, const Placement& b) {
@@ -59,28 +72,7 @@ void Link(std::vector<Placement>& places) {
       }
     }
   }
-  for (Placement& p : places) {
-    for (int d = kUp; d <= kLeft; ++d) {
-      if (p.next[d] < 0) continue;
-      const Placement& to = places[static_cast<std::size_t>(p.next[d])];
-      p.next_cells[d] = to.cells;
-      p.next_mark[d] = to.mark;
-      p.reach |= to.cells & ~p.cells;
-    }
-  }
-}
-
-bool StepsReversible(const std::vector<Placement>& places) {
-  for (std::size_t from = 0; from < places.size(); ++from) {
-    for (int d = kUp; d <= kLeft; ++d) {
-      const int to = places[from].next[d];
-      // Up and down, right and left: directions two apart are opposite.
-      if (to >= 0 && places[static_cast<std::size_t>(to)].next[d ^ 2] != static_cast<int>(from)) {
-        return false;
-      }
-    }
-  }
-  return true;
+  FillSteps(places);
 }
 
 }  // namespace
@@ -104,6 +96,40 @@ PlacementTable::PlacementTable(const state& start) {
     const Block& place = targets_[t].rectangle;
     if (place.left == GoalColumn && place.bottom == GoalRow) goal_places_ |= 1u << t;
   }
+}
+
+bool StepsReversible(const std::vector<Placement>& places) {
+  for (std::size_t from = 0; from < places.size(); ++from) {
+    for (int d = kUp; d <= kLeft; ++d) {
+      const int to = places[from].next[d];
+      // Up and down, right and left: directions two apart are opposite.
+      if (to >= 0 && places[static_cast<std::size_t>(to)].next[d ^ 2] != static_cast<int>(from)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+std::vector<Placement> StepsBack(const std::vector<Placement>& places) {
+  std::vector<Placement> back;
+  for (const Placement& p : places) {
+    Placement b;
+    b.rectangle = p.rectangle;
+    b.cells = p.cells;
+    b.mark = p.mark;
+    b.single = p.single;
+    back.push_back(b);
+  }
+  for (std::size_t from = 0; from < places.size(); ++from) {
+    for (int d = kUp; d <= kLeft; ++d) {
+      const int to = places[from].next[d];
+      // Directions two apart are opposite.
+      if (to >= 0) back[static_cast<std::size_t>(to)].next[d ^ 2] = static_cast<std::int8_t>(from);
+    }
+  }
+  FillSteps(back);
+  return back;
 }
 
 bool PlacementTable::Reversible() const {

@@ -29,7 +29,7 @@ struct Placement {
   std::uint32_t next_mark[4] = {0, 0, 0, 0};
   // The cells that the steps from here add to the piece: when all of them are taken, the piece
   // cannot move at all.
-  std::uint32_t reach = 0;
+  std::uint32_t step_cells = 0;
   // One bit below 20, distinct among the places of the same shape, for visited sets.
   std::uint32_t mark = 0;
   // 1x1: the score's small-block bonus.
@@ -72,5 +72,13 @@ class PlacementTable {
   // A shape has at most 20 places on the grid.
   std::uint32_t goal_places_ = 0;
 };
+
+// Whether every step of `places` can be taken straight back.
+bool StepsReversible(const std::vector<Placement>& places);
+
+// The same places with every step taken backwards: next[d] of a place is the place from which
+// a step the opposite way reaches it, so that moves along the links found in one position are
+// the moves that reach it.
+std::vector<Placement> StepsBack(const std::vector<Placement>& places);
 
 }  // namespace trellan

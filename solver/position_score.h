@@ -14,7 +14,7 @@ inline constexpr int ROW_WEIGHT = 4;
 inline constexpr int SMALL_BLOCK_BONUS = 3;
 inline constexpr int EDGE_BONUS[3] = {0, 1, 3};
 
-// Larger is better: a low target with free room around it. Relies on a 2x2 target that shares
+// Larger is better: a low target with free cells around it. Relies on a 2x2 target that shares
 // no cell with a block.
 int ScorePosition(const state& position);
 

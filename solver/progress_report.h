@@ -23,6 +23,22 @@ class ProgressReporter {
   static bool Due(int count) { return count % PROGRESS_INTERVAL == 0; }
   // The first count above `count` that calls for a report.
   static int NextDue(int count) { return (count / PROGRESS_INTERVAL + 1) * PROGRESS_INTERVAL; }
+  // Adds `n`, at most PROGRESS_INTERVAL, to `count`. Where that passes a count due, the count
+  // stops there for report(count), a Report; when it asks to cancel, Advance returns true with
+  // `count` left at the report. Inlined: the searches count every successor.
+  template <typename MakeReport>
+  [[gnu::always_inline]] static bool Advance(int& count, int n, MakeReport&& report) {
+    const int next = count + n;
+    const int due = NextDue(count);
+    if (next < due) {
+      count = next;
+      return false;
+    }
+    count = due;
+    if (report(count)) return true;
+    count = next;
+    return false;
+  }
   // SetFigures, SetMessage, the scale doubled at most once, SetPercent with figures.count,
   // PollCancel. Returns true when the user asked to cancel.
   bool Report(const std::string& message, const ProgressFigures& figures);

@@ -1,12 +1,13 @@
-// PositionCode on the table of layouts: what the solvers lean on.
+// PositionCode and MoveEnumeration on the table of layouts: what the solvers lean on.
 //
 // Over the first positions a breadth-first walk of state::GetSuccessors meets from each start:
 // decoding an encoded position gives it back, ascending keys are ascending LessThan order, the
 // free cells are the cells no piece covers, and ForEachSuccessor lists exactly the successors
 // of GetSuccessors, in their order, in both move forms; in cell order, with every piece's moves
-// worked out for itself, the same successors with the same free cells, as many as the counts
-// say. Besides the table, layouts of block shapes up to four wide and three tall, and a board
-// whose pieces may leave a column but not enter it.
+// worked out for itself, the same successors with the same free cells and pieces moved, as many
+// as the counts say; along the steps taken backwards, exactly the positions whose successors
+// hold the position. Besides the table, layouts of block shapes up to four wide and three tall,
+// and a board whose pieces may leave a column but not enter it.
 #include "solver/position_code.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/move_enumeration.h"
 #include "support/layout_table.h"
 #include "support/test_picture.h"
 
@@ -56,19 +58,20 @@ std::uint32_t CellsNotCovered(const state& position) {
 }
 
 // The successors ForEachSuccessor<true> lists for `key` of `code`, sorted, each checked against
-// its target place and free cells, and the counts of the moves of every covered block.
+// its target place, free cells and piece moved (given when `knows_moved`), and the counts of the
+// moves of every covered block.
 template <typename Key>
-std::vector<Key> InCellOrder(const PositionCode<Key>& code, Key key, bool continuous) {
+std::vector<Key> InCellOrder(const MoveEnumeration<Key>& code, Key key, bool knows_moved) {
   const std::uint32_t free = code.FreeCells(key);
   std::vector<Key> found;
-  code.template ForEachSuccessor<true>(key, free, continuous,
-                                       [&](Key s, int target, std::uint32_t cells) {
-                                         EXPECT_EQ(target, code.TargetOf(s));
-                                         EXPECT_EQ(cells, code.FreeCells(s));
-                                         found.push_back(s);
-                                         return true;
-                                       });
-  const auto moves = code.Resolve(free, continuous);
+  code.template ForEachSuccessor<true>(key, free, [&](Key s, int target, std::uint32_t info) {
+    EXPECT_EQ(target, code.TargetOf(s));
+    EXPECT_EQ(FreeCellsOf(info), code.FreeCells(s));
+    EXPECT_EQ(MovedOf(info), knows_moved ? code.MovedPiece(key, s) : kNothingKnown);
+    found.push_back(s);
+    return true;
+  });
+  const auto moves = code.Resolve(free);
   ForEachSetBit(code.Covered(key), [&](int bit) {
     int listed = 0;
     code.ForEachBlockMove(moves, bit, [&](int) { return ++listed; });
@@ -78,14 +81,31 @@ std::vector<Key> InCellOrder(const PositionCode<Key>& code, Key key, bool contin
   return found;
 }
 
+// The positions one move away from `key` along the steps of `code`, sorted.
+template <typename Key>
+std::vector<Key> Neighbours(const MoveEnumeration<Key>& code, Key key) {
+  std::vector<Key> found;
+  code.ForEachSuccessor(key, code.FreeCells(key), [&](Key s, int, std::uint32_t) {
+    found.push_back(s);
+    return true;
+  });
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 template <typename Key>
 void CheckCode(const PlacementTable& table, const state& start) {
-  const PositionCode<Key> code(table);
-  // Every piece's moves worked out for each position, as the quick solver has them.
-  const PositionCode<Key> unshared(table, false);
+  const std::vector<Placement> targets_back = StepsBack(table.Targets());
+  const std::vector<Placement> blocks_back = StepsBack(table.Blocks());
   for (const std::uint8_t continuous : {1, 0}) {
     SCOPED_TRACE(continuous ? "sliding" : "one cell");
     ContinuousMove = continuous;
+    const MoveEnumeration<Key> code(table, continuous != 0);
+    // Every piece's moves worked out for each position, as the quick solver has them.
+    const MoveEnumeration<Key> unshared(table, continuous != 0, false);
+    const MoveEnumeration<Key> back(table, targets_back, blocks_back, continuous != 0, false);
+    // The piece moved tells what its next moves reach only for slides that can be taken back.
+    const bool knows_moved = continuous != 0 && table.Reversible();
     std::vector<state> positions = Reachable(start, 3000);
     std::vector<state> successors;
     for (const state& p : positions) {
@@ -96,17 +116,16 @@ void CheckCode(const PlacementTable& table, const state& start) {
 
       p.GetSuccessors(successors);
       std::size_t n = 0;
-      code.ForEachSuccessor(
-          key, free, continuous != 0, [&](Key s, int target, std::uint32_t cells) {
-            EXPECT_LT(n, successors.size());
-            if (n >= successors.size()) return false;
-            state expected = successors[n++];
-            expected.SortBlocks();
-            EXPECT_EQ(s, code.Encode(expected)) << Describe(p) << "\n  successor " << n;
-            EXPECT_EQ(target, table.TargetIndex(expected.target));
-            EXPECT_EQ(cells, CellsNotCovered(expected));
-            return true;
-          });
+      code.ForEachSuccessor(key, free, [&](Key s, int target, std::uint32_t info) {
+        EXPECT_LT(n, successors.size());
+        if (n >= successors.size()) return false;
+        state expected = successors[n++];
+        expected.SortBlocks();
+        EXPECT_EQ(s, code.Encode(expected)) << Describe(p) << "\n  successor " << n;
+        EXPECT_EQ(target, table.TargetIndex(expected.target));
+        EXPECT_EQ(FreeCellsOf(info), CellsNotCovered(expected));
+        return true;
+      });
       ASSERT_EQ(n, successors.size()) << Describe(p);
 
       std::vector<Key> expected;
@@ -115,8 +134,18 @@ void CheckCode(const PlacementTable& table, const state& start) {
         expected.push_back(code.Encode(e));
       }
       std::sort(expected.begin(), expected.end());
-      ASSERT_EQ(InCellOrder(unshared, key, continuous != 0), expected) << Describe(p);
-      ASSERT_EQ(InCellOrder(code, key, continuous != 0), expected) << Describe(p);
+      ASSERT_EQ(InCellOrder(unshared, key, knows_moved), expected) << Describe(p);
+      ASSERT_EQ(InCellOrder(code, key, knows_moved), expected) << Describe(p);
+      for (const Key predecessor : Neighbours(back, key)) {
+        const std::vector<Key> onward = Neighbours(code, predecessor);
+        EXPECT_TRUE(std::binary_search(onward.begin(), onward.end(), key))
+            << Describe(p) << "\n  from " << Describe(code.Decode(predecessor));
+      }
+      for (const Key s : expected) {
+        const std::vector<Key> from = Neighbours(back, s);
+        EXPECT_TRUE(std::binary_search(from.begin(), from.end(), key))
+            << Describe(p) << "\n  to " << Describe(code.Decode(s));
+      }
     }
 
     std::sort(positions.begin(), positions.end(),
