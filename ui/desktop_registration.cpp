@@ -127,13 +127,15 @@ std::vector<DesktopRegistration::File> DesktopRegistration::Files() const {
     files.push_back({icons + name, Resource(QStringLiteral("icons/hicolor/") + name)});
   }
 
+  for (File& file : TemplateFiles()) files.push_back(std::move(file));
+  return files;
+}
+
+std::vector<DesktopRegistration::File> DesktopRegistration::TemplateFiles() {
   // The template is offered only where the user keeps templates.
   const QString templates = TemplatesDir();
-  if (!templates.isEmpty() && QFileInfo(templates).isDir()) {
-    files.push_back(
-        {templates + '/' + QString::fromUtf8(texts::kFileTypeName) + QStringLiteral(".tln"), {}});
-  }
-  return files;
+  if (templates.isEmpty() || !QFileInfo(templates).isDir()) return {};
+  return {{templates + '/' + QString::fromUtf8(texts::kFileTypeName) + QStringLiteral(".tln"), {}}};
 }
 
 DesktopRegistration::File DesktopRegistration::Entry() const {
@@ -163,9 +165,32 @@ bool DesktopRegistration::InBuildTree(const QString& program_path) {
   return QFileInfo::exists(QFileInfo(program_path).dir().filePath(QLatin1String(kBuildTreeMark)));
 }
 
+bool DesktopRegistration::InstalledEntryStarts(const QString& program_path) {
+  // The first is the user's own folder.
+  const QStringList folders =
+      QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation).mid(1);
+  for (const QString& folder : folders) {
+    const QString path = folder + QStringLiteral("/applications/trellan.desktop");
+    if (!QFileInfo::exists(path)) continue;
+    // The first one found is the one the desktop takes.
+    const SmallFile entry = ReadSmallFile(path, kSettingsFileReadLimit);
+    return !entry.error && QString::fromUtf8(BytesOf(entry))
+                               .split('\n')
+                               .contains("TryExec=" + EscapedString(program_path));
+  }
+  return false;
+}
+
 RegistrationReport DesktopRegistration::Register() const {
   if (InBuildTree(program_path_)) return Apply(Action::kRemove, {Entry()});
-  return Apply(Action::kWrite, Files());
+  if (!InstalledEntryStarts(program_path_)) return Apply(Action::kWrite, Files());
+  // The install registered the rest for every user; a copy of its entry in the user's folder
+  // would outlive it.
+  RegistrationReport report = Apply(Action::kRemove, {Entry()});
+  const RegistrationReport templates = Apply(Action::kWrite, TemplateFiles());
+  report.changed += templates.changed;
+  report.commands += templates.commands;
+  return report;
 }
 
 RegistrationReport DesktopRegistration::Unregister() const {

@@ -40,7 +40,9 @@ class DesktopRegistration {
   // never through a shell); they run on their own for a few seconds at most, unwaited for.
   // A program in its build folder (InBuildTree) writes nothing: an entry of the user's that
   // claims *.tln wins over the installed program's in every desktop's lookup, whatever its id.
-  // It only removes the desktop entry that it wrote itself, as Unregister would.
+  // An installed program (InstalledEntryStarts) writes the template alone: the install has
+  // registered the rest for every user, and a copy in the user's folder would outlive it. Both
+  // remove the desktop entry that they wrote themselves, as Unregister would.
   RegistrationReport Register() const;
   // Removes each file Register writes that still holds exactly what it writes (an edited one,
   // or a link, stays), and refreshes the caches the same way.
@@ -49,6 +51,9 @@ class DesktopRegistration {
   // Whether the program at `program_path` is the one in its build folder: kBuildTreeMark stands
   // beside it.
   static bool InBuildTree(const QString& program_path);
+  // Whether the desktop entry trellan.desktop that the desktop finds in the data folders other
+  // than the user's own ($XDG_DATA_DIRS) is one that starts the program at `program_path`.
+  static bool InstalledEntryStarts(const QString& program_path);
   // The Exec value: the program path quoted by the desktop-entry rules, then "%f".
   static QString ExecLine(const QString& program_path);
   // `value` with the escapes of a desktop entry's string values (\\, \n, \t, \r).
@@ -69,6 +74,7 @@ class DesktopRegistration {
   enum class Action { kWrite, kRemove };
   std::vector<File> Files() const;
   File Entry() const;
+  static std::vector<File> TemplateFiles();
   static RegistrationReport Apply(Action action, const std::vector<File>& files);
   static QStringList RefreshCaches(bool mime, bool desktop_entries);
 

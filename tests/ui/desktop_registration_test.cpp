@@ -134,6 +134,42 @@ class DesktopRegistrationTest : public QObject {
     QVERIFY(ReadBytes(Entry()).contains("\nTryExec=/usr/games/trellan\n"));
   }
 
+  void AnInstalledProgramLeavesAllButTheTemplateToItsInstall_data() {
+    QTest::addColumn<QByteArray>("installed_entry");
+    QTest::addColumn<bool>("installed_here");
+    QTest::newRow("the installed entry starts this program")
+        << QByteArray("[Desktop Entry]\nExec=/usr/games/trellan %f\nTryExec=/usr/games/trellan\n")
+        << true;
+    QTest::newRow("the installed entry starts another copy")
+        << QByteArray(
+               "[Desktop Entry]\nExec=/usr/local/games/trellan %f\n"
+               "TryExec=/usr/local/games/trellan\n")
+        << false;
+    const QByteArray by_name = "[Desktop Entry]\nExec=/usr/games/trellan %f\nTryExec=trellan\n";
+    QTest::newRow("the installed entry only names it") << by_name << false;
+  }
+  void AnInstalledProgramLeavesAllButTheTemplateToItsInstall() {
+    QFETCH(QByteArray, installed_entry);
+    QFETCH(bool, installed_here);
+    const QString program = QStringLiteral("/usr/games/trellan");
+    // What an earlier start wrote before the install.
+    DesktopRegistration(program).Register();
+    QFile::remove(Template());
+    WriteBytes(Path("system/applications/trellan.desktop"), installed_entry);
+    QCOMPARE(DesktopRegistration::InstalledEntryStarts(program), installed_here);
+
+    const RegistrationReport report = DesktopRegistration(program).Register();
+    if (installed_here) {
+      QCOMPARE(report.changed, QStringList({Entry(), Template()}));
+      QVERIFY(!QFile::exists(Entry()));
+    } else {
+      QCOMPARE(report.changed, QStringList({Template()}));
+      QVERIFY(QFile::exists(Entry()));
+    }
+    QVERIFY(QFile::exists(Template()));
+    QVERIFY(DesktopRegistration(program).Register().changed.isEmpty());
+  }
+
   void TheDesktopsOwnToolsAcceptTheFiles() {
     const RegistrationReport report = DesktopRegistration(program_).Register();
     if (!QStandardPaths::findExecutable("update-mime-database").isEmpty()) {
