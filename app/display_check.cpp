@@ -23,7 +23,24 @@ struct HeldMessage {
 };
 
 std::vector<HeldMessage> held_messages;
-const char* program_name = "trellan";
+// The command line as given, quoted for a shell where needed.
+std::string command_line = "trellan";
+
+std::string ShellWord(const std::string& word) {
+  const bool plain = !word.empty() && word.find_first_not_of(
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                          "0123456789_./+-=:,@%") == std::string::npos;
+  if (plain) return word;
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Qt warns when the session gives no runtime folder and then makes one of its own, private to
+// the user, as a login session would; nothing is wrong that the user could mend.
+bool IsRuntimeFolderNotice(const QString& text) {
+  return text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"));
+}
 
 void ExplainNoDisplay() {
   const QByteArray x_display = qgetenv("DISPLAY");
@@ -40,7 +57,7 @@ void ExplainNoDisplay() {
   std::fprintf(stderr,
                "trellan: cannot open a window: %s; start it from a desktop session, or on a "
                "virtual display: xvfb-run -a %s\n",
-               where.c_str(), program_name);
+               where.c_str(), command_line.c_str());
   std::fflush(stderr);
 }
 
@@ -50,6 +67,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     // Qt would abort next; nothing has been opened or written yet.
     std::_Exit(1);
   }
+  if (IsRuntimeFolderNotice(text)) return;
   auto copy = [](const char* chars) { return std::string(chars != nullptr ? chars : ""); };
   held_messages.push_back({type, copy(context.file), context.line, copy(context.function),
                            copy(context.category), text});
@@ -58,7 +76,10 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 }  // namespace
 
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv) {
-  if (argc > 0) program_name = argv[0];
+  if (argc > 0) {
+    command_line = ShellWord(argv[0]);
+    for (int index = 1; index < argc; ++index) command_line += ' ' + ShellWord(argv[index]);
+  }
   const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
   auto application = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(previous);

@@ -4,6 +4,7 @@
 
 #include "app/display_check.h"
 #include "app/usage.h"
+#include "app/windowless.h"
 #include "ui/trellan_app.h"
 
 int main(int argc, char** argv) {
@@ -12,7 +13,14 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("trellan"));
   QApplication::setApplicationVersion(QStringLiteral(TRELLAN_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("trellan"));
+  // Printing and unregistering show no window, so they need no display.
+  const bool windowless = trellan::ShowsNoWindow(argc, argv);
+  if (windowless && trellan::ReportMissingFile(argc, argv)) return 1;
+  if (windowless) trellan::UseOffscreenPlatform();
+  trellan::TerminalFileDialogs terminal_dialogs(trellan::CommandLineFile(argc, argv));
+  trellan::AppSettings settings;
+  if (windowless) settings.dialogs = &terminal_dialogs;
   const auto application = trellan::StartApplication(argc, argv);
-  trellan::CTrellanWinApp trellan_app;
+  trellan::CTrellanWinApp trellan_app(settings);
   return trellan_app.Run(QApplication::arguments());
 }

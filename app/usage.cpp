@@ -26,8 +26,8 @@ constexpr std::string_view kUsage =
     "  --version     show the version\n"
     "\n"
     "A start that shows the window registers the program with the desktop for the current\n"
-    "user. The window needs a display; without one, run it on a virtual display:\n"
-    "xvfb-run -a trellan [FILE]\n";
+    "user, unless it is the program in its build folder. Only the window needs a display;\n"
+    "without one, run it on a virtual display: xvfb-run -a trellan [FILE]\n";
 
 }  // namespace
 

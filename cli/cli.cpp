@@ -120,11 +120,11 @@ const std::vector<Command>& Commands() {
        Analyze,
        "file\tpositions\tgoal_positions\tmoves\tfarthest\tfarthest_positions\tdead_positions"},
       {"make",
-       "[-o OUT.tln] [PICTURE|-]",
+       "[-o OUT.tln] [PICTURE_FILE|-]",
        "a layout file from a text picture",
-       "Reads a picture of a board as show prints it from the file PICTURE, or from standard input "
-       "for - or none, and writes the layout to OUT.tln or to standard output. T marks the 2x2 "
-       "target, H cells pair into 2x1 blocks, V cells into 1x2 blocks, S is a 1x1 block, . an "
+       "Reads a picture of a board as show prints it from the file PICTURE_FILE, or from standard "
+       "input for - or none, and writes the layout to OUT.tln or to standard output. T marks the "
+       "2x2 target, H cells pair into 2x1 blocks, V cells into 1x2 blocks, S is a 1x1 block, . an "
        "empty cell, any other letter one block of its own; the header line and the frame are "
        "optional.",
        {{"-o OUT.tln", "replaced whole or not at all; - is standard output"}},
@@ -345,7 +345,7 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
     return kExitUsage;
   }
   if (command->run == nullptr) {
-    if (call.files.size() > 1) return UsageError(err, "more than one PICTURE given");
+    if (call.files.size() > 1) return UsageError(err, "more than one PICTURE_FILE given");
     return Make(call, in, out, err);
   }
   if (call.files.empty()) return UsageError(err, "no FILE given");

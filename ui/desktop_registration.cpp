@@ -2,6 +2,7 @@
 #include "ui/desktop_registration.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -109,6 +110,35 @@ std::vector<DesktopRegistration::File> DesktopRegistration::Files() const {
   if (OtherTypeOwnsTln()) mime.replace(QByteArray("    <glob pattern=\"*.tln\"/>\n"), {});
   files.push_back({data + QStringLiteral("/mime/packages/trellan.xml"), mime, true, false});
 
+  files.push_back(Entry());
+
+  const QString icons = data + QStringLiteral("/icons/hicolor/");
+  files.push_back({icons + QStringLiteral("scalable/apps/trellan.svg"),
+                   Resource(QStringLiteral("icons/trellan.svg"))});
+  files.push_back({icons + QStringLiteral("scalable/mimetypes/application-x-trellan.svg"),
+                   Resource(QStringLiteral("icons/application-x-trellan.svg"))});
+  // The PNGs are built in under hicolor's own layout, SIZExSIZE/CONTEXT/NAME.png.
+  const QString pngs = QStringLiteral(":/packaging/icons/hicolor/");
+  QStringList png_names;
+  QDirIterator found(pngs, QDir::Files, QDirIterator::Subdirectories);
+  while (found.hasNext()) png_names.append(found.next().mid(pngs.size()));
+  png_names.sort();
+  for (const QString& name : png_names) {
+    files.push_back({icons + name, Resource(QStringLiteral("icons/hicolor/") + name)});
+  }
+
+  for (File& file : TemplateFiles()) files.push_back(std::move(file));
+  return files;
+}
+
+std::vector<DesktopRegistration::File> DesktopRegistration::TemplateFiles() {
+  // The template is offered only where the user keeps templates.
+  const QString templates = TemplatesDir();
+  if (templates.isEmpty() || !QFileInfo(templates).isDir()) return {};
+  return {{templates + '/' + QString::fromUtf8(texts::kFileTypeName) + QStringLiteral(".tln"), {}}};
+}
+
+DesktopRegistration::File DesktopRegistration::Entry() const {
   QStringList entry = QString::fromUtf8(Resource(QStringLiteral("trellan.desktop"))).split('\n');
   for (QString& line : entry) {
     if (line.startsWith(QStringLiteral("Exec="))) line = "Exec=" + ExecLine(program_path_);
@@ -116,22 +146,8 @@ std::vector<DesktopRegistration::File> DesktopRegistration::Files() const {
     if (line.startsWith(QStringLiteral("TryExec=")))
       line = "TryExec=" + EscapedString(program_path_);
   }
-  files.push_back({data + QStringLiteral("/applications/trellan.desktop"),
-                   entry.join('\n').toUtf8(), false, true});
-
-  const QString icons = data + QStringLiteral("/icons/hicolor/scalable/");
-  files.push_back(
-      {icons + QStringLiteral("apps/trellan.svg"), Resource(QStringLiteral("icons/trellan.svg"))});
-  files.push_back({icons + QStringLiteral("mimetypes/application-x-trellan.svg"),
-                   Resource(QStringLiteral("icons/application-x-trellan.svg"))});
-
-  // The template is offered only where the user keeps templates.
-  const QString templates = TemplatesDir();
-  if (!templates.isEmpty() && QFileInfo(templates).isDir()) {
-    files.push_back(
-        {templates + '/' + QString::fromUtf8(texts::kFileTypeName) + QStringLiteral(".tln"), {}});
-  }
-  return files;
+  return {DataHome() + QStringLiteral("/applications/trellan.desktop"), entry.join('\n').toUtf8(),
+          false, true};
 }
 
 QStringList DesktopRegistration::RefreshCaches(bool mime, bool desktop_entries) {
@@ -145,15 +161,47 @@ QStringList DesktopRegistration::RefreshCaches(bool mime, bool desktop_entries) 
   return commands;
 }
 
-RegistrationReport DesktopRegistration::Register() const { return Apply(Action::kWrite); }
+bool DesktopRegistration::InBuildTree(const QString& program_path) {
+  return QFileInfo::exists(QFileInfo(program_path).dir().filePath(QLatin1String(kBuildTreeMark)));
+}
 
-RegistrationReport DesktopRegistration::Unregister() const { return Apply(Action::kRemove); }
+bool DesktopRegistration::InstalledEntryStarts(const QString& program_path) {
+  // The first is the user's own folder.
+  const QStringList folders =
+      QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation).mid(1);
+  for (const QString& folder : folders) {
+    const QString path = folder + QStringLiteral("/applications/trellan.desktop");
+    if (!QFileInfo::exists(path)) continue;
+    // The first one found is the one the desktop takes.
+    const SmallFile entry = ReadSmallFile(path, kSettingsFileReadLimit);
+    return !entry.error && QString::fromUtf8(BytesOf(entry))
+                               .split('\n')
+                               .contains("TryExec=" + EscapedString(program_path));
+  }
+  return false;
+}
 
-RegistrationReport DesktopRegistration::Apply(Action action) const {
+RegistrationReport DesktopRegistration::Register() const {
+  if (InBuildTree(program_path_)) return Apply(Action::kRemove, {Entry()});
+  if (!InstalledEntryStarts(program_path_)) return Apply(Action::kWrite, Files());
+  // The install registered the rest for every user; a copy of its entry in the user's folder
+  // would outlive it.
+  RegistrationReport report = Apply(Action::kRemove, {Entry()});
+  const RegistrationReport templates = Apply(Action::kWrite, TemplateFiles());
+  report.changed += templates.changed;
+  report.commands += templates.commands;
+  return report;
+}
+
+RegistrationReport DesktopRegistration::Unregister() const {
+  return Apply(Action::kRemove, Files());
+}
+
+RegistrationReport DesktopRegistration::Apply(Action action, const std::vector<File>& files) {
   RegistrationReport report;
   bool mime = false;
   bool desktop_entries = false;
-  for (const File& file : Files()) {
+  for (const File& file : files) {
     const bool ours = HoldsExactly(file.path, file.bytes);
     // Whatever stands at a name and is not exactly ours, a link above all, is replaced on
     // writing, never written through, and kept on removing: the user may have edited it.

@@ -89,7 +89,7 @@ TEST_F(Cli, HelpAndVersionPrintOnStandardOutput) {
   const CliRun help = Call({"--help"});
   EXPECT_EQ(help.status, kExitOk);
   EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "usage: trellan-cli show [--json] FILE...");
-  EXPECT_NE(help.out.find("trellan-cli make [-o OUT.tln] [PICTURE|-]\n"), std::string::npos);
+  EXPECT_NE(help.out.find("trellan-cli make [-o OUT.tln] [PICTURE_FILE|-]\n"), std::string::npos);
   for (const char* line : {"\n  show     ", "\n  moves    ", "\n  solve    ", "\n  analyze  ",
                            "\n  make     ", "\nexit status: 0 success"}) {
     EXPECT_NE(help.out.find(line), std::string::npos) << line;

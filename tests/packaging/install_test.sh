@@ -46,6 +46,14 @@ fi
 if command -v update-desktop-database >/dev/null; then
   has_line "$prefix/share/applications/mimeinfo.cache" "application/x-trellan=trellan.desktop;"
 fi
+for size in 16 22 24 32 48 64 128 256; do
+  for icon in apps/trellan mimetypes/application-x-trellan; do
+    png="$prefix/share/icons/hicolor/${size}x$size/$icon.png"
+    file -b "$png" 2>/dev/null | grep -q "^PNG image data, $size x $size," ||
+      fail "$png is not a $size x $size PNG"
+  done
+done
+[ -f "$prefix/share/metainfo/invalid.trellan.trellan.metainfo.xml" ] || fail "no AppStream metadata"
 for page in man6/trellan.6.gz man6/trellan-cli.6.gz; do
   gzip -t "$prefix/share/man/$page" 2>/dev/null || fail "no manual page $page"
 done

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -38,10 +39,24 @@ class DesktopRegistrationTest : public QObject {
   QString Entry() const { return Path("data/applications/trellan.desktop"); }
   QString Package() const { return Path("data/mime/packages/trellan.xml"); }
   QString Template() const { return Path("home/模板/Trellan Document.tln"); }
-  QStringList AllFiles() const {
-    return {Package(), Entry(), Path("data/icons/hicolor/scalable/apps/trellan.svg"),
-            Path("data/icons/hicolor/scalable/mimetypes/application-x-trellan.svg"), Template()};
+  // The PNG icons of every size, relative to hicolor/, as the registration orders them.
+  static QStringList PngIcons() {
+    QStringList names;
+    for (const int size : kIconSizes) {
+      const QString folder = QStringLiteral("%1x%1/").arg(size);
+      names << folder + "apps/trellan.png" << folder + "mimetypes/application-x-trellan.png";
+    }
+    names.sort();
+    return names;
   }
+  QStringList AllFiles() const {
+    QStringList files = {Package(), Entry(), Path("data/icons/hicolor/scalable/apps/trellan.svg"),
+                         Path("data/icons/hicolor/scalable/mimetypes/application-x-trellan.svg")};
+    for (const QString& name : PngIcons()) files << Path("data/icons/hicolor/" + name);
+    return files << Template();
+  }
+
+  static constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
   std::unique_ptr<QTemporaryDir> dir_;
   const QString program_ = QStringLiteral("/opt/My Games/trellan");
@@ -78,6 +93,81 @@ class DesktopRegistrationTest : public QObject {
     WriteBytes(Entry(), "[Desktop Entry]\nExec=elsewhere %f\n");
     QCOMPARE(DesktopRegistration("/usr/bin/trellan").Register().changed, QStringList({Entry()}));
     QVERIFY(ReadBytes(Entry()).contains("\nExec=\"/usr/bin/trellan\" %f\n"));
+  }
+
+  void IconsOfEveryHicolorSizeAreWrittenAsPngs() {
+    DesktopRegistration(program_).Register();
+    for (const int size : kIconSizes) {
+      for (const char* icon : {"apps/trellan.png", "mimetypes/application-x-trellan.png"}) {
+        const QString path = Path(QStringLiteral("data/icons/hicolor/%1x%1/").arg(size) + icon);
+        QImageReader reader(path);
+        QCOMPARE(reader.format(), QByteArray("png"));
+        QCOMPARE(reader.size(), QSize(size, size));
+        const QImage image = reader.read();
+        // Drawn, not blank: the board's opaque middle and its transparent margin.
+        QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+      }
+    }
+  }
+
+  void AProgramInItsBuildFolderWritesNothingAndTakesBackItsOwnEntry() {
+    const QString built = Path("build/app/trellan");
+    const QString installed = QStringLiteral("/usr/games/trellan");
+    DesktopRegistration(built).Register();
+    WriteBytes(Path("build/app/trellan.build-tree"), "mark\n");
+    QVERIFY(DesktopRegistration::InBuildTree(built));
+    QVERIFY(!DesktopRegistration::InBuildTree(installed));
+
+    // The entry an earlier start of it wrote goes; the shared files stay for an installed copy.
+    const RegistrationReport taken_back = DesktopRegistration(built).Register();
+    QCOMPARE(taken_back.changed, QStringList({Entry()}));
+    QVERIFY(!QFile::exists(Entry()));
+    QVERIFY(QFile::exists(Package()));
+
+    QVERIFY(DesktopRegistration(built).Register().changed.isEmpty());
+    QVERIFY(!QFile::exists(Entry()));
+
+    // The installed copy's entry is not the build folder's to take.
+    DesktopRegistration(installed).Register();
+    QVERIFY(DesktopRegistration(built).Register().changed.isEmpty());
+    QVERIFY(ReadBytes(Entry()).contains("\nTryExec=/usr/games/trellan\n"));
+  }
+
+  void AnInstalledProgramLeavesAllButTheTemplateToItsInstall_data() {
+    QTest::addColumn<QByteArray>("installed_entry");
+    QTest::addColumn<bool>("installed_here");
+    QTest::newRow("the installed entry starts this program")
+        << QByteArray("[Desktop Entry]\nExec=/usr/games/trellan %f\nTryExec=/usr/games/trellan\n")
+        << true;
+    QTest::newRow("the installed entry starts another copy")
+        << QByteArray(
+               "[Desktop Entry]\nExec=/usr/local/games/trellan %f\n"
+               "TryExec=/usr/local/games/trellan\n")
+        << false;
+    const QByteArray by_name = "[Desktop Entry]\nExec=/usr/games/trellan %f\nTryExec=trellan\n";
+    QTest::newRow("the installed entry only names it") << by_name << false;
+  }
+  void AnInstalledProgramLeavesAllButTheTemplateToItsInstall() {
+    QFETCH(QByteArray, installed_entry);
+    QFETCH(bool, installed_here);
+    const QString program = QStringLiteral("/usr/games/trellan");
+    // What an earlier start wrote before the install.
+    DesktopRegistration(program).Register();
+    QFile::remove(Template());
+    WriteBytes(Path("system/applications/trellan.desktop"), installed_entry);
+    QCOMPARE(DesktopRegistration::InstalledEntryStarts(program), installed_here);
+
+    const RegistrationReport report = DesktopRegistration(program).Register();
+    if (installed_here) {
+      QCOMPARE(report.changed, QStringList({Entry(), Template()}));
+      QVERIFY(!QFile::exists(Entry()));
+    } else {
+      QCOMPARE(report.changed, QStringList({Template()}));
+      QVERIFY(QFile::exists(Entry()));
+    }
+    QVERIFY(QFile::exists(Template()));
+    QVERIFY(DesktopRegistration(program).Register().changed.isEmpty());
   }
 
   void TheDesktopsOwnToolsAcceptTheFiles() {
@@ -119,16 +209,19 @@ class DesktopRegistrationTest : public QObject {
 
   void ALinkAtAnyFileIsReplacedAndWhatItPointsToKeepsItsBytes_data() {
     QTest::addColumn<int>("index");
-    const char* names[] = {"the MIME package", "the desktop entry", "the program icon",
-                           "the document icon", "the template"};
-    for (int i = 0; i < 5; ++i) QTest::newRow(names[i]) << i;
+    QTest::newRow("the MIME package") << 0;
+    QTest::newRow("the desktop entry") << 1;
+    QTest::newRow("the program icon") << 2;
+    QTest::newRow("the document icon") << 3;
+    QTest::newRow("a PNG icon") << 4;
+    QTest::newRow("the template") << -1;
   }
   void ALinkAtAnyFileIsReplacedAndWhatItPointsToKeepsItsBytes() {
     QFETCH(int, index);
     const QString victim = Path("victim.txt");
     const QByteArray precious = "precious bytes\n";
     WriteBytes(victim, precious);
-    const QString target = AllFiles()[index];
+    const QString target = index >= 0 ? AllFiles()[index] : AllFiles().last();
     QDir().mkpath(QFileInfo(target).absolutePath());
     QVERIFY(QFile::link(victim, target));
 
@@ -147,7 +240,9 @@ class DesktopRegistrationTest : public QObject {
     QCOMPARE(mkfifo(QFile::encodeName(Path("system/mime/globs2")).constData(), 0600), 0);
     QCOMPARE(DesktopRegistration::TemplatesDir(), QString());
     QVERIFY(!DesktopRegistration::OtherTypeOwnsTln());
-    QCOMPARE(DesktopRegistration(program_).Register().changed, AllFiles().mid(0, 4));
+    QStringList without_template = AllFiles();
+    without_template.removeLast();
+    QCOMPARE(DesktopRegistration(program_).Register().changed, without_template);
   }
 
   void APipeAmongTheFilesTheCachesAreMadeOfHoldsNeitherTheCallerNorTheRefresh() {
@@ -179,7 +274,9 @@ class DesktopRegistrationTest : public QObject {
     QFile::remove(icon);
     QVERIFY(QFile::link(Path("victim.svg"), icon));
 
-    QCOMPARE(registration.Unregister().changed, QStringList({Package(), AllFiles()[2]}));
+    QStringList removed = AllFiles();
+    for (const QString& kept : {Entry(), icon, Template()}) removed.removeOne(kept);
+    QCOMPARE(registration.Unregister().changed, removed);
     QCOMPARE(ReadBytes(Entry()), edited_entry);
     QCOMPARE(ReadBytes(Template()), QByteArray("a layout of my own"));
     QVERIFY(QFileInfo(icon).isSymLink());

@@ -438,8 +438,9 @@ class DocumentFilesTest : public QObject {
     const QString path = OpenCopy(f, "classic.tln");
     const QByteArray name = QFile::encodeName(path);
     const QByteArray original = ReadBytes(path);
-    // The user's own file in the user's own folder, with its write permission taken away.
-    QCOMPARE(chown(name.constData(), 65534, 65534), 0);
+    // The user's own file in the user's own folder, with its write permission taken away; run
+    // as root, the file and the saver are an ordinary user's (65534).
+    if (geteuid() == 0) QCOMPARE(chown(name.constData(), 65534, 65534), 0);
     QCOMPARE(chmod(name.constData(), 0444), 0);
     QVERIFY(QFile(dir_->path())
                 .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
