@@ -12,8 +12,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <csignal>
 #include <memory>
+#include <thread>
 
 namespace trellan {
 
@@ -73,9 +75,22 @@ class BoundedCommandTest : public QObject {
     const QString process = QStringLiteral("/proc/%1/").arg(pid);
     QTRY_COMPARE(QFileInfo(process + "exe").canonicalFilePath(),
                  QFileInfo(sleep).canonicalFilePath());
-    const QDir files(process + "fd");
-    QCOMPARE(files.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
-             QStringList({"0", "1", "2"}));
+    // The program opens files of its own while it starts (sleep reads /etc/locale.alias), so
+    // its files are read again until it has settled; an inherited one would never go. A QDir
+    // keeps the list it read, so each try lists anew.
+    const QString fds = process + "fd";
+    const auto open_files = [&fds] {
+      return QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
+                                 QDir::Name);
+    };
+    const QStringList expected{"0", "1", "2"};
+    QStringList listed = open_files();
+    for (int tries = 0; tries < 500 && listed != expected; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      listed = open_files();
+    }
+    QCOMPARE(listed, expected);
+    const QDir files(fds);
     for (const char* fd : {"0", "1", "2"}) {
       QCOMPARE(QFile::symLinkTarget(files.filePath(QString::fromLatin1(fd))),
                QStringLiteral("/dev/null"));
