@@ -11,33 +11,15 @@
 #include "support/layout_table.h"
 #include "support/reference_solvers.h"
 #include "support/test_picture.h"
-#include "tests/solver/recording_progress.h"
+#include "tests/solver/solver_outcome.h"
 
 namespace trellan {
 namespace {
 
 using testing::BoardFromTestPicture;
-using testing::RecordingProgress;
 
-struct Outcome {
-  bool solved = false;
-  std::vector<state> path;
-  SolveStats stats;
-  std::vector<std::string> calls;
-  state start_after;
-};
-
-Outcome Solve(SolverFunction solver, state start, int cancel_at_report = 0) {
-  SolutionPath path;
-  RecordingProgress progress;
-  progress.cancel_at_report = cancel_at_report;
-  Outcome o;
-  o.solved = solver(start, path, progress, &o.stats);
-  for (int i = 0; i < path.Count(); ++i) o.path.push_back(path.Element(i));
-  o.calls = progress.calls;
-  o.start_after = start;
-  return o;
-}
+using Outcome = testing::SolverOutcome;
+using testing::Solve;
 
 void ExpectSame(const Outcome& fast, const Outcome& plain) {
   EXPECT_EQ(fast.solved, plain.solved);

@@ -19,31 +19,15 @@
 #include "support/reference_analysis.h"
 #include "support/reference_solvers.h"
 #include "support/test_picture.h"
-#include "tests/solver/recording_progress.h"
+#include "tests/solver/solver_outcome.h"
 
 namespace trellan {
 namespace {
 
 using testing::Describe;
-using testing::RecordingProgress;
 
-struct Run {
-  bool solved = false;
-  std::vector<state> path;
-  SolveStats stats;
-  std::vector<std::string> calls;
-};
-
-Run Solve(SolverFunction solver, state start, int cancel_at_report) {
-  SolutionPath path;
-  RecordingProgress progress;
-  progress.cancel_at_report = cancel_at_report;
-  Run run;
-  run.solved = solver(start, path, progress, &run.stats);
-  for (int i = 0; i < path.Count(); ++i) run.path.push_back(path.Element(i));
-  run.calls = progress.calls;
-  return run;
-}
+using Run = testing::SolverOutcome;
+using testing::Solve;
 
 template <typename T>
 std::optional<std::string> Differs(const char* what, const T& fast, const T& plain) {
@@ -65,6 +49,9 @@ std::optional<std::string> FirstDifference(const Run& fast, const Run& plain) {
     }
   }
   if (auto d = Differs("progress calls", fast.calls.size(), plain.calls.size())) return d;
+  if (!fast.start_after.Equals(plain.start_after)) {
+    return "start left as " + Describe(fast.start_after) + ", plain " + Describe(plain.start_after);
+  }
   for (std::size_t i = 0; i < fast.path.size(); ++i) {
     if (!fast.path[i].Equals(plain.path[i])) {
       return "path position " + std::to_string(i) + ": " + Describe(fast.path[i]) + ", plain " +
