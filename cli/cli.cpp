@@ -264,12 +264,16 @@ int Refuse(const Invocation& call, const std::string& file, const std::string& r
   return kExitUsage;
 }
 
-// The files a FILE stands for: a folder's .tln files in name order (one level deep), else FILE
-// itself. An unreadable folder, or one without layouts, is refused and stands for none.
-std::vector<std::string> Expand(const Invocation& call, const std::string& file, std::ostream& out,
-                                std::ostream& err, int& worst) {
+// Appends the files FILE stands for to `files`: a folder's .tln files in name order (one level
+// deep), else FILE itself; returns whether FILE is a folder. An unreadable folder, or one without
+// layouts, is refused and stands for none.
+bool Expand(const Invocation& call, const std::string& file, std::vector<std::string>& files,
+            std::ostream& out, std::ostream& err, int& worst) {
   std::error_code error;
-  if (file == "-" || !std::filesystem::is_directory(file, error)) return {file};
+  if (file == "-" || !std::filesystem::is_directory(file, error)) {
+    files.push_back(file);
+    return false;
+  }
   std::vector<std::string> layouts;
   for (std::filesystem::directory_iterator it(file, error), end; !error && it != end;
        it.increment(error)) {
@@ -283,10 +287,11 @@ std::vector<std::string> Expand(const Invocation& call, const std::string& file,
     worst = std::max(
         worst,
         Refuse(call, file, error ? error.message() : "no .tln files in this folder", out, err));
-    return {};
+    return true;
   }
   std::sort(layouts.begin(), layouts.end());
-  return layouts;
+  files.insert(files.end(), layouts.begin(), layouts.end());
+  return true;
 }
 
 // One layout from standard input, through the same bound as a file's.
@@ -350,22 +355,20 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
   }
   if (call.files.empty()) return UsageError(err, "no FILE given");
 
-  int worst = kExitOk;
-  std::vector<std::string> files;
   if (!command->many_files && call.files.size() > 1) {
     return UsageError(err, "more than one FILE given");
   }
-  for (const std::string& file : call.files) {
-    const std::vector<std::string> expanded =
-        command->many_files ? Expand(call, file, out, err, worst) : std::vector<std::string>{file};
-    files.insert(files.end(), expanded.begin(), expanded.end());
-  }
+  int worst = kExitOk;
+  std::vector<std::string> files;
   // A folder gives a line per file, however many it holds.
-  const bool named_a_folder =
-      command->many_files && std::any_of(call.files.begin(), call.files.end(), [](const auto& f) {
-        std::error_code unknown;
-        return f != "-" && std::filesystem::is_directory(f, unknown);
-      });
+  bool named_a_folder = false;
+  for (const std::string& file : call.files) {
+    if (command->many_files) {
+      named_a_folder = Expand(call, file, files, out, err, worst) || named_a_folder;
+    } else {
+      files.push_back(file);
+    }
+  }
   if (!call.save_farthest.empty() && (files.size() > 1 || named_a_folder)) {
     return UsageError(err, "--save-farthest takes one FILE");
   }
