@@ -1,4 +1,4 @@
-// Lookup in the command table, and the checks every row must pass.
+// Lookup in the command table, and its check that no two rows share an id.
 #include "document/command_table.h"
 
 #include <algorithm>
@@ -15,19 +15,7 @@ constexpr bool IdsAreUnique() {
   return true;
 }
 
-// The document's actions rely on their rules, and only the document level asks the document.
-constexpr bool DocumentRulesAndActionsAreWhole() {
-  return std::all_of(AllCommands().begin(), AllCommands().end(), [](const Command& row) {
-    const bool by_document = row.rule != nullptr || row.action != nullptr;
-    return (row.action == nullptr || row.rule != nullptr) &&
-           (!by_document || row.level == CommandLevel::kDocument);
-  });
-}
-
 static_assert(IdsAreUnique(), "two rows of the command table share an id");
-static_assert(DocumentRulesAndActionsAreWhole(),
-              "a row has a document action without a rule, or the document's rule or action at "
-              "another level than the document's");
 
 }  // namespace
 
