@@ -11,8 +11,9 @@ class RecentFiles;
 // Each handler is registered at the level its row of the command table names. The references
 // must outlive the router's use of the handlers.
 //
-// What the main window carries out by itself, registered as soon as it is made: Exit, and the
-// toolbar and the status bar shown or hidden.
+// What the main window carries out by itself: Exit, and the toolbar and the status bar shown or
+// hidden. Registered as soon as the frame is made, so the window has them without the application
+// object (as the window tests run it).
 void RegisterWindowCommands(CommandRouter& router, CMainFrame& frame);
 // What the application carries out over its files: New, Open, Save, Save As and the recent-file
 // entries; and About, shown over `frame`.
