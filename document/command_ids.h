@@ -1,4 +1,5 @@
-// The numeric identifiers of every command, as menus, keys and toolbar buttons produce them.
+// The numeric identifiers of every command, as menus, keys and toolbar buttons produce them. Each
+// command has its row in the command table (document/command_table.h).
 #pragma once
 
 namespace trellan {
@@ -31,6 +32,8 @@ inline constexpr int ID_FILE_OPEN = 0xE101;
 inline constexpr int ID_FILE_SAVE = 0xE103;
 inline constexpr int ID_FILE_SAVE_AS = 0xE104;
 inline constexpr int ID_FILE_MRU_FILE1 = 0xE110;
+inline constexpr int ID_FILE_MRU_FILE2 = 0xE111;
+inline constexpr int ID_FILE_MRU_FILE3 = 0xE112;
 inline constexpr int ID_FILE_MRU_FILE4 = 0xE113;
 inline constexpr int ID_APP_ABOUT = 0xE140;
 inline constexpr int ID_APP_EXIT = 0xE141;

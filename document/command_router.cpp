@@ -13,6 +13,10 @@ void CommandRouter::SetHandler(CommandLevel level, int id, CommandHandler handle
   handlers_[static_cast<int>(level)][id] = std::move(handler);
 }
 
+void CommandRouter::SetHandler(int id, CommandHandler handler) {
+  SetHandler(FindCommand(id)->level, id, std::move(handler));
+}
+
 const CommandHandler* CommandRouter::Find(CommandLevel level, int id) const {
   const auto& table = handlers_[static_cast<int>(level)];
   const auto it = table.find(id);
@@ -23,12 +27,13 @@ CommandRouter::Route CommandRouter::Resolve(int id) const {
   Route route;
   for (const CommandLevel level : kLevels) {
     if (level == CommandLevel::kDocument) {
-      if (const auto* entry = CTrellanWinDoc::FindCommand(id)) {
-        if (route.handler_rule == nullptr && route.document_rule == nullptr) {
-          route.document_rule = entry;
+      if (const Command* command = FindCommand(id)) {
+        if (command->rule != nullptr && route.handler_rule == nullptr &&
+            route.document_rule == nullptr) {
+          route.document_rule = command;
         }
-        if (CTrellanWinDoc::HasAction(*entry)) {
-          route.document_action = entry;
+        if (command->action != nullptr) {
+          route.document_action = command;
           return route;
         }
       }

@@ -6,12 +6,10 @@
 #include <functional>
 #include <map>
 
+#include "document/command_table.h"
 #include "document/trellan_doc.h"
 
 namespace trellan {
-
-// In routing order.
-enum class CommandLevel { kView, kDocument, kFrame, kApplication };
 
 struct CommandHandler {
   std::function<void()> run;
@@ -19,9 +17,9 @@ struct CommandHandler {
   std::function<CommandUpdate()> update;
 };
 
-// At the document level the document's own command table is asked first; handlers set at that
-// level serve the commands whose rule is the document's but whose action is the shell's (Save).
-// A command nobody handles is disabled, and a disabled command never runs.
+// At the document level the document's rule and action in the command's row are asked first;
+// handlers set at that level serve the commands whose rule is the document's but whose action is
+// the shell's (Save). A command nobody handles is disabled, and a disabled command never runs.
 class CommandRouter {
  public:
   // `document` must outlive the router.
@@ -29,6 +27,8 @@ class CommandRouter {
 
   // Adds or replaces the handler of `id` at `level`.
   void SetHandler(CommandLevel level, int id, CommandHandler handler);
+  // The same at the level that the row of `id` names. REQUIRES: `id` has a row.
+  void SetHandler(int id, CommandHandler handler);
 
   // The rule of the first level that has one for `id`.
   CommandUpdate Update(int id) const;
@@ -40,9 +40,9 @@ class CommandRouter {
   // Where `id` goes, looked up once: the first rule and the first action along the levels,
   // either of them the document's row or a shell handler.
   struct Route {
-    const CTrellanWinDoc::CommandEntry* document_rule = nullptr;
+    const Command* document_rule = nullptr;
     const CommandHandler* handler_rule = nullptr;
-    const CTrellanWinDoc::CommandEntry* document_action = nullptr;
+    const Command* document_action = nullptr;
     const CommandHandler* handler_action = nullptr;
   };
   Route Resolve(int id) const;

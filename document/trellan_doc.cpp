@@ -1,10 +1,10 @@
-// The document's rules: modes, editing, manual moves, solving, playback and its command table.
+// The document's rules: modes, editing, manual moves, solving, playback, and its commands' rules.
 #include "document/trellan_doc.h"
 
 #include <algorithm>
-#include <iterator>
 #include <new>
 
+#include "document/command_table.h"
 #include "model/layout_file.h"
 #include "model/puzzle_file.h"
 #include "solver/optimal_solve.h"
@@ -27,66 +27,25 @@ CommandUpdate EnabledChecked(bool enabled, bool checked) { return {enabled, chec
 
 }  // namespace
 
-struct CTrellanWinDoc::CommandEntry {
-  int id;
-  // Null where the action is the shell's and only the rule is the document's.
-  void (CTrellanWinDoc::*handler)();
-  CommandUpdate (CTrellanWinDoc::*rule)() const;
-};
-
-const CTrellanWinDoc::CommandEntry* CTrellanWinDoc::FindCommand(int id) {
-  using D = CTrellanWinDoc;
-  static constexpr CommandEntry kCommands[] = {
-      {ID_ADD_TARGET, &D::OnAddTarget, &D::RuleAddTarget},
-      {ID_ADD_HORIZONTAL, &D::OnAddHorizontal, &D::RuleAddHorizontal},
-      {ID_ADD_VERTICAL, &D::OnAddVertical, &D::RuleAddVertical},
-      {ID_ADD_SOLDIER, &D::OnAddSoldier, &D::RuleAddSoldier},
-      {ID_CLEAR_ALL, &D::OnClearAll, &D::RuleAlways},
-      {ID_EDIT_MODE, &D::OnEditMode, &D::RuleEditMode},
-      {ID_MOVE_MODE, &D::OnMoveMode, &D::RuleMoveMode},
-      {ID_MOVE_LEFT, &D::OnMoveLeft, &D::RuleMoveLeft},
-      {ID_MOVE_RIGHT, &D::OnMoveRight, &D::RuleMoveRight},
-      {ID_MOVE_UP, &D::OnMoveUp, &D::RuleMoveUp},
-      {ID_MOVE_DOWN, &D::OnMoveDown, &D::RuleMoveDown},
-      {ID_CONTINUOUS_MOVE, &D::OnContinuousMove, &D::RuleContinuousMove},
-      {ID_SOLVE_QUICK, &D::OnSolveQuick, &D::RuleHasTarget},
-      {ID_SOLVE_OPTIMAL, &D::OnSolveOptimal, &D::RuleHasTarget},
-      {ID_STEP_NEXT, &D::OnStepNext, &D::RuleForward},
-      {ID_STEP_PREV, &D::OnStepPrev, &D::RuleBackward},
-      {ID_STEP_FIRST, &D::OnStepFirst, &D::RuleBackward},
-      {ID_STEP_LAST, &D::OnStepLast, &D::RuleForward},
-      {ID_AUTO_DEMO, &D::OnAutoDemo, &D::RuleForward},
-      {ID_FILE_SAVE, nullptr, &D::RuleHasTarget},
-      {ID_FILE_SAVE_AS, nullptr, &D::RuleHasTarget},
-  };
-  const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
-                               [id](const CommandEntry& e) { return e.id == id; });
-  return it == std::end(kCommands) ? nullptr : it;
-}
-
 CTrellanWinDoc::CTrellanWinDoc(DocumentHost& host) : host_(host) { BlockCount = 0; }
 
-bool CTrellanWinDoc::HasAction(const CommandEntry& entry) { return entry.handler != nullptr; }
+CommandUpdate CTrellanWinDoc::Rule(const Command& command) const { return (this->*command.rule)(); }
 
-CommandUpdate CTrellanWinDoc::Rule(const CommandEntry& entry) const {
-  return (this->*entry.rule)();
-}
-
-void CTrellanWinDoc::Run(const CommandEntry& entry) { (this->*entry.handler)(); }
+void CTrellanWinDoc::Run(const Command& command) { (this->*command.action)(); }
 
 CommandOutcome CTrellanWinDoc::DispatchCommand(int id) {
-  const CommandEntry* entry = FindCommand(id);
-  if (entry == nullptr || !HasAction(*entry)) return CommandOutcome::kNotMine;
-  // The handlers rely on their rule, so it is tested here, at the last moment.
-  if (!Rule(*entry).enabled) return CommandOutcome::kDropped;
-  Run(*entry);
+  const Command* command = FindCommand(id);
+  if (command == nullptr || command->action == nullptr) return CommandOutcome::kNotMine;
+  // The actions rely on their rule, so it is tested here, at the last moment.
+  if (!Rule(*command).enabled) return CommandOutcome::kDropped;
+  Run(*command);
   return CommandOutcome::kRan;
 }
 
 std::optional<CommandUpdate> CTrellanWinDoc::UpdateCommand(int id) const {
-  const CommandEntry* entry = FindCommand(id);
-  if (entry == nullptr) return std::nullopt;
-  return Rule(*entry);
+  const Command* command = FindCommand(id);
+  if (command == nullptr || command->rule == nullptr) return std::nullopt;
+  return Rule(*command);
 }
 
 // Files.

@@ -28,6 +28,8 @@ inline constexpr const char* kSolveFailed =
     "求解失败!如果不是中途退出，则程序已经证明当前局面无解。";
 inline constexpr const char* kSolveOutOfMemory = "内存不足，无法完成求解。";
 
+struct Command;
+
 // What the dispatch entry point did with a command.
 enum class CommandOutcome {
   // Not a document command: route it on to the frame and the application.
@@ -83,15 +85,11 @@ class CTrellanWinDoc {
   // has no rule for it.
   std::optional<CommandUpdate> UpdateCommand(int id) const;
 
-  // A row of the document's command table: its rule, and its action unless the action is the
-  // shell's (Save, Save As). Rows live as long as the program.
-  struct CommandEntry;
-  // The row of `id`; null when the document has no rule for it.
-  static const CommandEntry* FindCommand(int id);
-  static bool HasAction(const CommandEntry& entry);
-  CommandUpdate Rule(const CommandEntry& entry) const;
-  // REQUIRES: HasAction(entry), and its rule holds at this moment (the handlers rely on it).
-  void Run(const CommandEntry& entry);
+  // The document's rule and action of a row of the command table (document/command_table.h).
+  // REQUIRES: the row has a rule.
+  CommandUpdate Rule(const Command& command) const;
+  // REQUIRES: the row has an action, and its rule holds at this moment (the actions rely on it).
+  void Run(const Command& command);
 
   // The modified flag; the shell's save prompt and title read it.
   bool IsModified() const { return modified_; }
@@ -140,6 +138,9 @@ class CTrellanWinDoc {
   void MoveSelected(int direction);
 
  private:
+  // The table names the rules and actions below.
+  friend struct CommandTable;
+
   void ChooseKind(int width, int height);
   void OnAddTarget();
   void OnAddHorizontal();

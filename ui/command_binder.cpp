@@ -9,13 +9,14 @@
 #include <QWidget>
 
 #include "document/command_router.h"
-#include "ui/texts.h"
 
 namespace trellan {
 
 CommandBinder::CommandBinder(CommandRouter& router, QWidget& window)
     : QObject(&window), router_(router) {
-  for (const CommandText& text : CommandTexts()) {
+  for (const Command& command : AllCommands()) {
+    if (command.menu.popup == nullptr) continue;
+    const CommandText& text = command.text;
     auto* action = new QAction(QString::fromUtf8(text.menu_text), &window);
     action->setShortcut(QKeySequence(QString::fromUtf8(text.key), QKeySequence::PortableText));
     action->setShortcutContext(Qt::WindowShortcut);
@@ -25,8 +26,8 @@ CommandBinder::CommandBinder(CommandRouter& router, QWidget& window)
     action->setToolTip(QString::fromUtf8(text.tool_tip));
     // Shortcuts must work while the menus are closed, so the window owns them, not the menus.
     window.addAction(action);
-    connect(action, &QAction::triggered, this, [this, id = text.id] { Trigger(id); });
-    actions_[text.id] = action;
+    connect(action, &QAction::triggered, this, [this, id = command.id] { Trigger(id); });
+    actions_[command.id] = action;
   }
   if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
     connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,

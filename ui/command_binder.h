@@ -12,7 +12,8 @@ namespace trellan {
 
 class CommandRouter;
 
-// Builds an action for every row of CommandTexts(), parented to and shortcut-bound to `window`.
+// Builds an action for every command of the table with a menu item, parented to and
+// shortcut-bound to `window`.
 // The actions reflect their command's enable and check state when a menu opens, after every
 // burst of events and right before a shortcut is matched; the rule is tested once more when an
 // action fires, so a command that became disabled meanwhile does not run.
@@ -23,7 +24,7 @@ class CommandBinder : public QObject {
   // `router` must outlive the binder.
   CommandBinder(CommandRouter& router, QWidget& window);
 
-  // The action of `id`; null for an id without a row in CommandTexts().
+  // The action of `id`; null for an id without a menu item.
   QAction* Action(int id) const;
   // Refreshes the actions of `menu` whenever it is about to open.
   void Watch(QMenu& menu);

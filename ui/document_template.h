@@ -12,7 +12,7 @@ namespace trellan {
 class CMainFrame;
 
 // Made once at start-up and kept for the whole run; New and Open reuse the same document.
-// The application commands are registered on the router; the frame is built but not shown.
+// The window's own commands are registered on the router; the frame is built but not shown.
 class DocumentTemplate {
  public:
   DocumentTemplate();

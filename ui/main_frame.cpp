@@ -6,8 +6,7 @@
 #include <QMenu>
 #include <algorithm>
 
-#include "document/command_ids.h"
-#include "document/command_router.h"
+#include "document/command_table.h"
 #include "ui/command_binder.h"
 #include "ui/menu_bar.h"
 #include "ui/status_bar.h"
@@ -17,9 +16,6 @@
 
 namespace trellan {
 namespace {
-
-// In a menu's list of ids, a separator.
-constexpr int kSeparator = 0;
 
 constexpr QSize kOuterSize(250, 400);
 // Cells, grid and frame of the board.
@@ -38,24 +34,16 @@ CMainFrame::CMainFrame(CTrellanWinDoc& document, CommandRouter& router)
   setCentralWidget(view_);
   setMenuWidget(menu_bar_);
   CreateMenus();
-  CreateBars(router);
+  CreateBars();
   FitOuterSize();
 }
 
-void CMainFrame::CreateBars(CommandRouter& router) {
+void CMainFrame::CreateBars() {
   tool_bar_ = new ToolBar(*commands_, this);
   addToolBar(Qt::TopToolBarArea, tool_bar_);
   status_bar_ = new StatusBar(*this);
   setStatusBar(status_bar_);
   status_bar_->TrackMenus(*menu_bar_);
-  auto show_or_hide = [](QWidget* bar) {
-    return CommandHandler{[bar] { bar->setVisible(bar->isHidden()); },
-                          [bar] {
-                            return CommandUpdate{true, !bar->isHidden()};
-                          }};
-  };
-  router.SetHandler(CommandLevel::kFrame, ID_VIEW_TOOLBAR, show_or_hide(tool_bar_));
-  router.SetHandler(CommandLevel::kFrame, ID_VIEW_STATUS_BAR, show_or_hide(status_bar_));
 }
 
 void CMainFrame::FitOuterSize() {
@@ -104,35 +92,31 @@ QMenu* CMainFrame::createPopupMenu() {
   return menu;
 }
 
-QMenu* CMainFrame::AddMenu(QMenu* parent, const char* title, std::initializer_list<int> ids) {
-  QMenu* menu = parent != nullptr ? parent->addMenu(QString::fromUtf8(title))
-                                  : menu_bar_->AddMenu(QString::fromUtf8(title));
-  for (const int id : ids) {
-    if (id == kSeparator) {
-      menu->addSeparator();
-    } else {
-      menu->addAction(commands_->Action(id));
-    }
+QMenu& CMainFrame::MenuOf(const Popup& popup, std::map<const Popup*, QMenu*>& made) {
+  if (const auto it = made.find(&popup); it != made.end()) return *it->second;
+  const QString title = QString::fromUtf8(popup.title);
+  QMenu* menu = nullptr;
+  if (popup.parent == nullptr) {
+    menu = menu_bar_->AddMenu(title);
+  } else {
+    QMenu& parent = MenuOf(*popup.parent, made);
+    if (popup.separated) parent.addSeparator();
+    menu = parent.addMenu(title);
   }
   commands_->Watch(*menu);
-  return menu;
+  made[&popup] = menu;
+  return *menu;
 }
 
 void CMainFrame::CreateMenus() {
-  game_menu_ = AddMenu(nullptr, texts::kGameMenu,
-                       {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, kSeparator,
-                        ID_FILE_MRU_FILE1, kSeparator, ID_APP_EXIT});
-  QMenu* edit = AddMenu(nullptr, texts::kEditMenu, {ID_EDIT_MODE, kSeparator});
-  AddMenu(edit, texts::kAddMenu,
-          {ID_ADD_TARGET, ID_ADD_HORIZONTAL, ID_ADD_VERTICAL, ID_ADD_SOLDIER});
-  for (const int id : {ID_DELETE_HINT, ID_CLEAR_ALL}) edit->addAction(commands_->Action(id));
-  AddMenu(nullptr, texts::kMoveMenu,
-          {ID_MOVE_MODE, kSeparator, ID_MOVE_LEFT, ID_MOVE_RIGHT, ID_MOVE_UP, ID_MOVE_DOWN});
-  AddMenu(nullptr, texts::kSolveMenu,
-          {ID_CONTINUOUS_MOVE, kSeparator, ID_SOLVE_QUICK, ID_SOLVE_OPTIMAL, kSeparator,
-           ID_STEP_NEXT, ID_STEP_PREV, ID_STEP_FIRST, ID_STEP_LAST, kSeparator, ID_AUTO_DEMO});
-  AddMenu(nullptr, texts::kViewMenu, {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR});
-  AddMenu(nullptr, texts::kHelpMenu, {ID_APP_ABOUT});
+  std::map<const Popup*, QMenu*> made;
+  for (const Command& command : AllCommands()) {
+    if (command.menu.popup == nullptr) continue;
+    QMenu& menu = MenuOf(*command.menu.popup, made);
+    if (command.menu.separated) menu.addSeparator();
+    menu.addAction(commands_->Action(command.id));
+  }
+  game_menu_ = made.at(&kGameMenu);
 }
 
 }  // namespace trellan

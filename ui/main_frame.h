@@ -2,11 +2,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <map>
 
 class QMenu;
 
 namespace trellan {
 
+struct Popup;
 class CTrellanWinDoc;
 class CTrellanWinView;
 class CommandBinder;
@@ -19,8 +21,8 @@ class ToolBar;
 // Where the content does not fit (a second row of menu titles, a tall title bar), the height
 // grows by just what the menu rows, the toolbar, the board's 230 x 290 pixels and the status bar
 // need, so that the board is never clipped. It can be minimised, not maximised.
-// ID_VIEW_TOOLBAR and ID_VIEW_STATUS_BAR show and hide the bars; a right click on the toolbar
-// offers the toolbar's item of 查看.
+// The menus are built from the command table. A right click on the toolbar offers the toolbar's
+// item of 查看.
 class CMainFrame : public QMainWindow {
   Q_OBJECT
 
@@ -50,11 +52,12 @@ class CMainFrame : public QMainWindow {
 
  private:
   void CreateMenus();
-  void CreateBars(CommandRouter& router);
+  // The menu of `popup`, made at the end of its parent (or of the bar) if it is not in `made` yet.
+  QMenu& MenuOf(const Popup& popup, std::map<const Popup*, QMenu*>& made);
+  void CreateBars();
   // Sizes the client area so that the window with the manager's frame measures 250 x 400, or
   // is just tall enough for its content.
   void FitOuterSize();
-  QMenu* AddMenu(QMenu* parent, const char* title, std::initializer_list<int> ids);
 
   CTrellanWinView* view_;
   CommandBinder* commands_;

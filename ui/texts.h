@@ -1,27 +1,18 @@
-// The shell's texts, each exactly as the user sees it: what every command carries (menu item,
-// accelerator, status-bar prompt, tool tip), the menus, the dialogs, the status bar, the board's
-// status line, and the application framework's own messages.
+// The shell's texts, each exactly as the user sees it: the dialogs, the status bar, the board's
+// status line and the application framework's own messages. What each command carries (menu item,
+// accelerator, status-bar prompt, tool tip) and the menu titles stand in the command table
+// (document/command_table.h).
 #pragma once
 
-#include <span>
+#include "document/command_table.h"
 
 namespace trellan {
 
-// All texts are UTF-8. A menu text marks its mnemonic with "&" and puts the shortcut text shown
-// in the menu after "\t". `key` is the accelerator in QKeySequence's portable form, empty when
-// the command has none; `prompt` and `tool_tip` are empty where the command has none.
-struct CommandText {
-  int id;
-  const char* menu_text;
-  const char* key;
-  const char* prompt;
-  const char* tool_tip;
-};
-
-// One row per command that appears in a menu, in menu order.
-std::span<const CommandText> CommandTexts();
-// The row of `id`, or null.
-const CommandText* FindCommandText(int id);
+// The texts of `id` from its row of the command table, or null.
+inline const CommandText* FindCommandText(int id) {
+  const Command* command = FindCommand(id);
+  return command != nullptr ? &command->text : nullptr;
+}
 
 // The application title, caption of every message box.
 inline constexpr const char* kApplicationTitle = "Trellan工具";
@@ -58,15 +49,6 @@ inline constexpr char kFileAccessDenied[] = "Access to %1 was denied.";
 inline constexpr char kFileDiskFull[] = "Disk full while accessing %1.";
 inline constexpr char kFileHardIo[] = "A hardware I/O error was reported while accessing %1.";
 inline constexpr char kFileGeneric[] = "An unknown error occurred while accessing %1.";
-
-// The menu titles; "&" marks the mnemonic.
-inline constexpr char kGameMenu[] = "游戏(&G)";
-inline constexpr char kEditMenu[] = "编辑(&E)";
-inline constexpr char kAddMenu[] = "&增加";
-inline constexpr char kMoveMenu[] = "移动(&M)";
-inline constexpr char kSolveMenu[] = "求解(&S)";
-inline constexpr char kViewMenu[] = "查看(&V)";
-inline constexpr char kHelpMenu[] = "帮助(&H)";
 
 // The About dialog.
 inline constexpr char kAboutCaption[] = "关于Trellan工具";

@@ -1,4 +1,4 @@
-// Start-up and the application-level commands of the desktop program.
+// Start-up, the recent-file entries, dropped files and the save prompt of the desktop program.
 #include "ui/trellan_app.h"
 
 #include <QAction>
@@ -12,15 +12,13 @@
 #include <iostream>
 
 #include "document/command_ids.h"
-#include "document/command_router.h"
 #include "model/board_parameters.h"
-#include "ui/about_box.h"
 #include "ui/artwork.h"
 #include "ui/command_binder.h"
 #include "ui/desktop_registration.h"
 #include "ui/main_frame.h"
-#include "ui/message_box.h"
 #include "ui/recent_file_menu.h"
+#include "ui/shell_commands.h"
 
 namespace trellan {
 
@@ -96,7 +94,7 @@ CTrellanWinApp::CTrellanWinApp(AppSettings settings)
   widget_dialogs_.SetParent(&frame);
   connect(&files_, &DocumentFiles::CaptionChanged, &frame, &QWidget::setWindowTitle);
   frame.setWindowTitle(files_.Caption());
-  RegisterCommands();
+  RegisterApplicationCommands(template_.Router(), files_, recent_files_, frame);
   recent_file_menu_ = std::make_unique<RecentFileMenu>(frame.GameMenu(),
                                                        *frame.Commands().Action(ID_FILE_MRU_FILE1),
                                                        recent_files_, template_.Router());
@@ -104,28 +102,6 @@ CTrellanWinApp::CTrellanWinApp(AppSettings settings)
 }
 
 CTrellanWinApp::~CTrellanWinApp() = default;
-
-void CTrellanWinApp::RegisterCommands() {
-  CommandRouter& router = template_.Router();
-  router.SetHandler(CommandLevel::kApplication, ID_FILE_NEW, {[this] { files_.New(); }, {}});
-  router.SetHandler(CommandLevel::kApplication, ID_FILE_OPEN, {[this] { files_.Open(); }, {}});
-  router.SetHandler(CommandLevel::kApplication, ID_APP_ABOUT,
-                    {[this] {
-                       AboutBox(&template_.Frame()).exec();
-                       GiveBackTheKeys(&template_.Frame());
-                     },
-                     {}});
-  // The document's rule decides whether these may run; the action is ours.
-  router.SetHandler(CommandLevel::kDocument, ID_FILE_SAVE, {[this] { files_.Save(); }, {}});
-  router.SetHandler(CommandLevel::kDocument, ID_FILE_SAVE_AS, {[this] { files_.SaveAs(); }, {}});
-  for (int index = 0; index <= ID_FILE_MRU_FILE4 - ID_FILE_MRU_FILE1; ++index) {
-    router.SetHandler(CommandLevel::kApplication, ID_FILE_MRU_FILE1 + index,
-                      {[this, index] { OpenRecentFile(index); },
-                       [this, index] {
-                         return CommandUpdate{index < recent_files_.Entries().size(), std::nullopt};
-                       }});
-  }
-}
 
 bool CTrellanWinApp::InitInstance(const QStringList& arguments) {
   using ShellCommand = CommandLineInfo::ShellCommand;
@@ -178,11 +154,6 @@ bool CTrellanWinApp::InitInstance(const QStringList& arguments) {
 
 int CTrellanWinApp::Run(const QStringList& arguments) {
   return InitInstance(arguments) ? QApplication::exec() : exit_code_;
-}
-
-void CTrellanWinApp::OpenRecentFile(int index) {
-  const QString path = recent_files_.Entries().value(index);
-  if (files_.OpenFile(path) == DocumentFiles::OpenResult::kFailed) recent_files_.Remove(path);
 }
 
 void CTrellanWinApp::OpenDroppedFiles(const QStringList& paths) {

@@ -68,9 +68,6 @@ class CTrellanWinApp : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void RegisterCommands();
-  void OpenRecentFile(int index);
-
   RecentFiles recent_files_;
   WidgetFileDialogs widget_dialogs_;
   FileDialogs& dialogs_;

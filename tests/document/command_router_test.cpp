@@ -84,5 +84,39 @@ TEST_F(CommandRouting, SaveTakesTheDocumentsRuleAndTheShellsAction) {
   EXPECT_EQ(saves, 1);
 }
 
+// A shell handler set without a level serves the command at the level its row names: after a
+// view handler, before one at the next level, and replaced by another set at that same level.
+TEST_F(CommandRouting, AHandlerSetByIdStandsAtTheLevelOfItsRow) {
+  struct Case {
+    int id;
+    CommandLevel level;
+  };
+  const Case cases[] = {
+      {ID_FILE_SAVE_AS, CommandLevel::kDocument},
+      {ID_VIEW_STATUS_BAR, CommandLevel::kFrame},
+      {ID_APP_ABOUT, CommandLevel::kApplication},
+  };
+  document_.HasTarget = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    CommandRouter router{document_};
+    std::vector<std::string> ran;
+    const auto mark = [&ran](const char* who) {
+      return CommandHandler{[&ran, who] { ran.push_back(who); }, {}};
+    };
+    router.SetHandler(c.id, mark("by id"));
+    if (c.level != CommandLevel::kApplication) {
+      router.SetHandler(static_cast<CommandLevel>(static_cast<int>(c.level) + 1), c.id,
+                        mark("next level"));
+    }
+    EXPECT_TRUE(router.Run(c.id));
+    router.SetHandler(c.level, c.id, mark("same level"));
+    EXPECT_TRUE(router.Run(c.id));
+    router.SetHandler(CommandLevel::kView, c.id, mark("view"));
+    EXPECT_TRUE(router.Run(c.id));
+    EXPECT_EQ(ran, (std::vector<std::string>{"by id", "same level", "view"}));
+  }
+}
+
 }  // namespace
 }  // namespace trellan::testing
