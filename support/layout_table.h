@@ -51,7 +51,7 @@ inline const std::vector<TableLayout>& LayoutTable() {
       {"published18", [] { return LoadPublished("18.tln"); }},
       {"published20", [] { return LoadPublished("20.tln"); }},
       // The target, one 2x1, one 1x2 and six 1x1 blocks, and a goal column the target never
-      // reaches: every one of the 964,655 positions is searched.
+      // reaches: every one of the 964,656 positions is searched.
       {"largest_space",
        [] {
          state s = TestPicture({
