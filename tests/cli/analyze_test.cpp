@@ -1,6 +1,9 @@
 // AnalyzeSpace against the plain analysis, and trellan-cli analyze's output.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "cli/board_text.h"
@@ -47,7 +50,7 @@ TEST_F(Analyze, AgreesWithAPlainExhaustiveSearchInBothMoveForms) {
       const SpaceAnalysis expected = reference::AnalyzeSpace(start);
       SpaceAnalysis got;
       SilentProgress progress;
-      ASSERT_TRUE(AnalyzeSpace(start, got, progress));
+      ASSERT_TRUE(AnalyzeSpace(start, got, progress, FarthestList::kEvery));
       EXPECT_EQ(got.positions, expected.positions);
       EXPECT_EQ(got.goal_positions, expected.goal_positions);
       EXPECT_EQ(got.moves, expected.moves);
@@ -57,6 +60,22 @@ TEST_F(Analyze, AgreesWithAPlainExhaustiveSearchInBothMoveForms) {
           << testing::Describe(got.farthest_example) << " against "
           << testing::Describe(expected.farthest_example);
       EXPECT_EQ(got.dead_positions, expected.dead_positions);
+      EXPECT_EQ(got.farthest_from_start, expected.farthest_from_start);
+      EXPECT_EQ(got.farthest_from_start_positions, expected.farthest_from_start_positions);
+      EXPECT_EQ(got.distance_counts, expected.distance_counts);
+      EXPECT_EQ(got.shortest_solutions.ToString(), expected.shortest_solutions.ToString());
+      ASSERT_EQ(got.all_farthest.size(), expected.all_farthest.size());
+      for (std::size_t i = 0; i < got.all_farthest.size(); ++i) {
+        EXPECT_TRUE(got.all_farthest[i].Equals(expected.all_farthest[i]))
+            << i << ": " << testing::Describe(got.all_farthest[i]) << " against "
+            << testing::Describe(expected.all_farthest[i]);
+      }
+      // Counted one by one where there are few enough to walk each.
+      const std::optional<std::uint64_t> one_by_one =
+          reference::CountShortestSolutionsOneByOne(start, 100'000);
+      if (one_by_one) {
+        EXPECT_EQ(got.shortest_solutions.ToString(), std::to_string(*one_by_one));
+      }
     }
   }
 }
