@@ -42,56 +42,56 @@ namespace trellan {
 
 namespace {
 
-// Where each key of one layer stands in it: open addressing with linear probing, at most half
-// full, over the one hash of keys.
+// Where each key of one layer stands in it: open addressing with linear probing over the one
+// hash of keys, at most half full. A slot holds a place alone (plus one; 0 is empty), and the
+// key at a place is read from the layer by key_at(place): 4 bytes a slot.
 template <typename Key>
 class LayerIndex {
  public:
   // Forgets every key, keeping the room.
   void Clear() {
-    std::fill(keys_.begin(), keys_.end(), kEmpty);
+    std::fill(slots_.begin(), slots_.end(), 0);
     size_ = 0;
   }
+  // Adds `key` at `place`; the places below it are those already held.
   // REQUIRES: `key` not held yet.
-  void Insert(Key key, std::uint32_t place) {
-    if (2 * (size_ + 1) > keys_.size()) Grow();
-    const std::size_t i = Find(key);
-    keys_[i] = key;
-    places_[i] = place;
+  template <typename KeyAt>
+  void Insert(Key key, std::uint32_t place, const KeyAt& key_at) {
+    if (2 * (size_ + 1) > slots_.size()) Grow(key_at);
+    slots_[Find(key, key_at)] = place + 1;
     ++size_;
   }
+  // Starts loading the slot where the probe run of `key` starts.
+  void Prefetch(Key key) const {
+    if (!slots_.empty()) __builtin_prefetch(slots_.data() + (KeyHash(key) >> shift_));
+  }
   // The place of `key`, or -1 when it is not held.
-  std::int64_t PlaceOf(Key key) const {
-    if (keys_.empty()) return -1;
-    const std::size_t i = Find(key);
-    return keys_[i] == key ? std::int64_t{places_[i]} : -1;
+  template <typename KeyAt>
+  std::int64_t PlaceOf(Key key, const KeyAt& key_at) const {
+    if (slots_.empty()) return -1;
+    return std::int64_t{slots_[Find(key, key_at)]} - 1;
   }
 
  private:
-  // No key of a search has every bit set.
-  static constexpr Key kEmpty = ~Key{0};
-
   // The slot holding `key`, or the empty one that ends its probe run.
-  std::size_t Find(Key key) const {
-    const std::size_t mask = keys_.size() - 1;
+  template <typename KeyAt>
+  std::size_t Find(Key key, const KeyAt& key_at) const {
+    const std::size_t mask = slots_.size() - 1;
     std::size_t i = KeyHash(key) >> shift_;
-    while (keys_[i] != key && keys_[i] != kEmpty) i = (i + 1) & mask;
+    while (slots_[i] != 0 && key_at(slots_[i] - 1) != key) i = (i + 1) & mask;
     return i;
   }
-  void Grow() {
-    std::vector<Key> keys(std::max<std::size_t>(64, 2 * keys_.size()), kEmpty);
-    std::vector<std::uint32_t> places(keys.size());
-    keys.swap(keys_);
-    places.swap(places_);
-    shift_ = 64 - std::countr_zero(keys_.size());
-    size_ = 0;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (keys[i] != kEmpty) Insert(keys[i], places[i]);
+  template <typename KeyAt>
+  void Grow(const KeyAt& key_at) {
+    std::vector<std::uint32_t> old(std::max<std::size_t>(64, 2 * slots_.size()), 0);
+    old.swap(slots_);
+    shift_ = 64 - std::countr_zero(slots_.size());
+    for (const std::uint32_t slot : old) {
+      if (slot != 0) slots_[Find(key_at(slot - 1), key_at)] = slot;
     }
   }
 
-  std::vector<Key> keys_;
-  std::vector<std::uint32_t> places_;
+  std::vector<std::uint32_t> slots_;
   std::size_t size_ = 0;
   int shift_ = 64;
 };
@@ -108,14 +108,19 @@ class PathCounts {
     next_.Clear();
     index_.Clear();
   }
-  // `key`, new in the next layer, is one move from entry `from` of the layer expanded.
-  void Claimed(Key key, std::size_t from) {
-    index_.Insert(key, static_cast<std::uint32_t>(next_.Size()));
+  // Starts loading what Claimed or Met will look at for `key`.
+  void Prefetch(Key key) const { index_.Prefetch(key); }
+  // `key`, new in the next layer `next` (to be appended to it), is one move from entry `from`
+  // of the layer expanded.
+  template <typename Layer>
+  void Claimed(const Layer& next, Key key, std::size_t from) {
+    index_.Insert(key, static_cast<std::uint32_t>(next.size()), KeyAt(next));
     next_.PushCopy(frontier_, from);
   }
-  // `key`, met before, is one move from entry `from`: counted when it lies in the next layer.
-  void Met(Key key, std::size_t from) {
-    const std::int64_t place = index_.PlaceOf(key);
+  // `key`, met before, is one move from entry `from`: counted when it lies in `next`.
+  template <typename Layer>
+  void Met(const Layer& next, Key key, std::size_t from) {
+    const std::int64_t place = index_.PlaceOf(key, KeyAt(next));
     if (place >= 0) next_.Add(static_cast<std::size_t>(place), frontier_, from);
   }
   // The next layer becomes the one expanded.
@@ -124,6 +129,11 @@ class PathCounts {
   BigCount Of(std::size_t i) const { return frontier_.Get(i); }
 
  private:
+  template <typename Layer>
+  static auto KeyAt(const Layer& layer) {
+    return [&layer](std::uint32_t place) -> Key { return layer[place].key; };
+  }
+
   BigCountColumn frontier_;
   BigCountColumn next_;
   LayerIndex<Key> index_;
@@ -269,17 +279,23 @@ class SpaceSearch {
         const Entry& e = frontier[i];
         auto reach = [&](const Entry& s, bool is_new) {
           if (is_new) {
-            if constexpr (kSumming) counts->Claimed(s.key, i);
+            if constexpr (kSumming) counts->Claimed(next, s.key, i);
             next.push_back(s);
           } else if constexpr (kSumming) {
-            counts->Met(s.key, i);
+            counts->Met(next, s.key, i);
           }
         };
         if (reversible_) {
           claimed.Reserve(MaxSuccessors());
-          ForEachNeighbour(code_, e, [&](const Entry& s, int) { reach(s, claimed.Insert(s.key)); });
+          ForEachNeighbour(code_, e, [&](const Entry& s, int) {
+            if constexpr (kSumming) counts->Prefetch(s.key);
+            reach(s, claimed.Insert(s.key));
+          });
         } else {
-          ForEachNeighbour(*back_, e, [&](const Entry& s, int) { reach(s, claim(s.key)); });
+          ForEachNeighbour(*back_, e, [&](const Entry& s, int) {
+            if constexpr (kSumming) counts->Prefetch(s.key);
+            reach(s, claim(s.key));
+          });
         }
         if (Expanded(distance, true)) return true;
       }

@@ -38,7 +38,8 @@ struct SpaceAnalysis {
   std::vector<std::int64_t> distance_counts;
   // How many different move sequences of the fewest moves lead from the start to a goal (a
   // move being the pair of positions it joins): 0 when no goal is reachable, 1 when the start
-  // is at the goal.
+  // is at the goal; counted also where `moves` is -1 for lying beyond the optimal solver's
+  // last layer.
   BigCount shortest_solutions;
   // With FarthestList::kEvery, every position counted in farthest_positions, in LessThan order;
   // else empty.
