@@ -189,6 +189,8 @@ TEST_F(Analyze, AgreesWithAPlainExhaustiveSearchInBothMoveForms) {
       {"a 3 x 4 board with pieces outside it",
        {3, 4, 3, 2, 0},
        {"..TT", "a.TT", "a..b", "c...", "...d"}},
+      // Long shortest solutions: counts summed over many layers.
+      {"the classic layout", {}, {"aTTb", "aTTb", "cddf", "cghf", "i..j"}},
       {"a narrow board whose goal is reached only one way",
        {3, 5, 1, 5, 0},
        {"TT.a", "TT.a", "b...", "b.cc", "...."}},
