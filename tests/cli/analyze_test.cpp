@@ -173,7 +173,15 @@ struct Space {
   std::initializer_list<std::string> picture;
 };
 
-class Analyze : public CliTest {};
+class Analyze : public CliTest {
+ protected:
+  // A layout on a narrow board, made the current one: some positions are dead, and there are
+  // several shortest solutions and several farthest positions in either move form.
+  static state Narrow() {
+    SetBoardParameters({3, 5, 1, 5, 0});
+    return testing::BoardFromTestPicture({"TT.a", "TT.a", "b...", "b.cc", "...."});
+  }
+};
 
 TEST_F(Analyze, AgreesWithAPlainExhaustiveSearchInBothMoveForms) {
   const Space spaces[] = {
@@ -304,8 +312,7 @@ TEST_F(Analyze, PrintsOneLinePerFigureAndJson) {
 
 TEST_F(Analyze, JsonReadsBackWithEveryFigure) {
   // Several shortest solutions and several farthest positions, beside a space with no goal.
-  SetBoardParameters({3, 5, 1, 5, 0});
-  const state narrow = testing::BoardFromTestPicture({"TT.a", "TT.a", "b...", "b.cc", "...."});
+  const state narrow = Narrow();
   const std::string file = WriteLayout("narrow.tln", narrow);
   ContinuousMove = 1;
   const SpaceAnalysis a = reference::AnalyzeSpace(narrow);
@@ -354,8 +361,7 @@ TEST_F(Analyze, JsonReadsBackWithEveryFigure) {
 }
 
 TEST_F(Analyze, AllFarthestDrawsEveryFarthestPositionLeastFirst) {
-  SetBoardParameters({3, 5, 1, 5, 0});
-  const state narrow = testing::BoardFromTestPicture({"TT.a", "TT.a", "b...", "b.cc", "...."});
+  const state narrow = Narrow();
   const std::string file = WriteLayout("narrow.tln", narrow);
   ContinuousMove = 0;
   const SpaceAnalysis a = reference::AnalyzeSpace(narrow);
