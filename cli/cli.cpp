@@ -103,22 +103,52 @@ const std::vector<Command>& Commands() {
        Solve,
        "file\tsolved\tmoves\texamined"},
       {"analyze",
-       "[--step] [--json|--table] [--save-farthest OUT.tln] FILE...",
+       "[--step] [--json|--table] [--all-farthest] [--save-farthest OUT.tln] FILE...",
        "figures of every position reachable from the layout",
        "Explores every position reachable from the layout and prints positions, goal_positions, "
        "moves (a shortest solution, -1 for none), farthest (the most moves a position that can "
-       "reach a goal needs to reach one), farthest_positions, farthest_example and dead_positions "
-       "(those that cannot reach a goal).",
+       "reach a goal needs to reach one, measured to the goal), farthest_positions, "
+       "farthest_example (the least of them) and dead_positions (those that cannot reach a goal), "
+       "then farthest_from_start (the most moves from the start to a reachable position), "
+       "farthest_from_start_positions, shortest_solutions (how many different move sequences of "
+       "the fewest moves lead from the start to a goal, in full) and distance_counts (how many "
+       "positions need 0, 1, ... farthest moves to reach a goal; not in --table).\n"
+       "\n"
+       "examples:\n"
+       "  $ trellan-cli analyze samples/example.tln\n"
+       "  positions: 68904\n"
+       "  goal_positions: 5412\n"
+       "  moves: 3\n"
+       "  farthest: 6\n"
+       "  farthest_positions: 214\n"
+       "  farthest_example: [[1,2,2,3],[2,2,1,1],[2,2,4,4],[3,3,2,3],[4,5,2,2]]\n"
+       "  dead_positions: 0\n"
+       "  farthest_from_start: 9\n"
+       "  farthest_from_start_positions: 55\n"
+       "  shortest_solutions: 2\n"
+       "  distance_counts: 5412 12182 14788 13490 16308 6510 214\n"
+       "  $ trellan-cli analyze --all-farthest samples/classic.tln | tail -n 9\n"
+       "  all_farthest:\n"
+       "  1.      2.\n"
+       "  +----+  +----+\n"
+       "  |VTT.|  |.TTV|\n"
+       "  |VTTS|  |STTV|\n"
+       "  |VHHV|  |VHHV|\n"
+       "  |V.VV|  |VV.V|\n"
+       "  |SSVS|  |SVSS|\n"
+       "  +-  -+  +-  -+",
        {kStep,
         kJson,
         kTable,
+        {"--all-farthest", "list every farthest position, least first"},
         {"--save-farthest OUT.tln", "write the farthest example as a layout, same board"}},
        "--save-farthest",
        &Invocation::save_farthest,
        true,
        true,
        Analyze,
-       "file\tpositions\tgoal_positions\tmoves\tfarthest\tfarthest_positions\tdead_positions"},
+       "file\tpositions\tgoal_positions\tmoves\tfarthest\tfarthest_positions\tdead_positions"
+       "\tfarthest_from_start\tfarthest_from_start_positions\tshortest_solutions"},
       {"make",
        "[-o OUT.tln] [PICTURE_FILE|-]",
        "a layout file from a text picture",
@@ -138,8 +168,12 @@ const std::vector<Command>& Commands() {
   return commands;
 }
 
-// `text` in lines of at most 79 characters, broken at spaces, each ending in a line feed.
+// `text` in lines of at most 79 characters, broken at spaces and at each line feed it holds,
+// each ending in a line feed.
 std::string Wrap(std::string_view text) {
+  if (const std::size_t end = text.find('\n'); end != std::string_view::npos) {
+    return Wrap(text.substr(0, end)) + Wrap(text.substr(end + 1));
+  }
   constexpr std::size_t kWidth = 79;
   std::string out;
   while (text.size() > kWidth) {
@@ -229,9 +263,14 @@ bool Parse(const Command& command, std::span<const std::string> args, Invocation
     if (arg == "--quick") call.quick = true;
     if (arg == "--optimal") call.quick = false;
     if (arg == "--moves") call.moves = true;
+    if (arg == "--all-farthest") call.all_farthest = true;
   }
   if (call.json && call.table) {
     UsageError(err, "--json and --table exclude each other");
+    return false;
+  }
+  if (call.all_farthest && call.table) {
+    UsageError(err, "--all-farthest does not fit in --table");
     return false;
   }
   if (std::count(call.files.begin(), call.files.end(), "-") > 1) {

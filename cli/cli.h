@@ -35,6 +35,8 @@ struct Invocation {
   bool quick = false;
   // solve --moves: the solution as moves in words, not boards.
   bool moves = false;
+  // analyze --all-farthest: every farthest position, not only the least.
+  bool all_farthest = false;
   // analyze --save-farthest OUT.tln; make -o OUT.tln. Empty when not given.
   std::string save_farthest;
   std::string output;

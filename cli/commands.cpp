@@ -173,35 +173,75 @@ int Analyze(const Invocation& call, const LoadedPuzzle& puzzle, const FileReport
   state start = puzzle.layout;
   SpaceAnalysis a;
   TerminalProgress progress(report.err, report.terminal.progress_line);
-  if (!AnalyzeSpace(start, a, progress)) return Interrupted(report);
+  if (!AnalyzeSpace(start, a, progress,
+                    call.all_farthest ? FarthestList::kEvery : FarthestList::kLeast)) {
+    return Interrupted(report);
+  }
   const bool reachable = a.farthest >= 0;
   const std::string example = reachable ? PositionJson(a.farthest_example) : "null";
+  const std::string shortest = a.shortest_solutions.ToString();
   if (call.table) {
     PrintRow(report, {std::to_string(a.positions), std::to_string(a.goal_positions),
                       std::to_string(a.moves), std::to_string(a.farthest),
-                      std::to_string(a.farthest_positions), std::to_string(a.dead_positions)});
+                      std::to_string(a.farthest_positions), std::to_string(a.dead_positions),
+                      std::to_string(a.farthest_from_start),
+                      std::to_string(a.farthest_from_start_positions), shortest});
   } else if (call.json) {
+    std::string counts;
+    for (std::size_t d = 0; d < a.distance_counts.size(); ++d) {
+      counts += (d ? "," : "") + std::to_string(a.distance_counts[d]);
+    }
+    std::string listed;
+    if (call.all_farthest) {
+      for (std::size_t i = 0; i < a.all_farthest.size(); ++i) {
+        listed += (i ? "," : "") + PositionJson(a.all_farthest[i]);
+      }
+      listed = ",\"all_farthest\":[" + listed + "]";
+    }
     PrintJson(report, "\"positions\":" + std::to_string(a.positions) +
                           ",\"goal_positions\":" + std::to_string(a.goal_positions) +
                           ",\"moves\":" + std::to_string(a.moves) +
                           ",\"farthest\":" + std::to_string(a.farthest) +
                           ",\"farthest_positions\":" + std::to_string(a.farthest_positions) +
                           ",\"farthest_example\":" + example +
-                          ",\"dead_positions\":" + std::to_string(a.dead_positions));
-  } else if (report.summary) {
-    report.out << report.file << ": " << Plural(a.positions, "position", "positions") << ", "
-               << a.goal_positions << " at the goal, "
-               << (a.moves >= 0 ? "solved in " + Plural(a.moves, "move", "moves")
-                                : std::string("no solution"))
-               << ", farthest " << a.farthest << " ("
-               << Plural(a.farthest_positions, "position", "positions") << "), " << a.dead_positions
-               << " dead\n";
+                          ",\"dead_positions\":" + std::to_string(a.dead_positions) +
+                          ",\"farthest_from_start\":" + std::to_string(a.farthest_from_start) +
+                          ",\"farthest_from_start_positions\":" +
+                          std::to_string(a.farthest_from_start_positions) +
+                          ",\"shortest_solutions\":" + shortest + ",\"distance_counts\":[" +
+                          counts + "]" + listed);
   } else {
-    report.out << "positions: " << a.positions << "\ngoal_positions: " << a.goal_positions
-               << "\nmoves: " << a.moves << "\nfarthest: " << a.farthest
-               << "\nfarthest_positions: " << a.farthest_positions
-               << "\nfarthest_example: " << example << "\ndead_positions: " << a.dead_positions
-               << "\n";
+    if (report.summary) {
+      report.out << report.file << ": " << Plural(a.positions, "position", "positions") << ", "
+                 << a.goal_positions << " at the goal, "
+                 << (a.moves >= 0 ? "solved in " + Plural(a.moves, "move", "moves")
+                                  : std::string("no solution"))
+                 << ", farthest " << a.farthest << " ("
+                 << Plural(a.farthest_positions, "position", "positions") << "), "
+                 << a.dead_positions << " dead, " << shortest << " shortest "
+                 << (shortest == "1" ? "solution" : "solutions") << ", farthest from the start "
+                 << a.farthest_from_start << " ("
+                 << Plural(a.farthest_from_start_positions, "position", "positions") << ")\n";
+    } else {
+      report.out << "positions: " << a.positions << "\ngoal_positions: " << a.goal_positions
+                 << "\nmoves: " << a.moves << "\nfarthest: " << a.farthest
+                 << "\nfarthest_positions: " << a.farthest_positions
+                 << "\nfarthest_example: " << example << "\ndead_positions: " << a.dead_positions
+                 << "\nfarthest_from_start: " << a.farthest_from_start
+                 << "\nfarthest_from_start_positions: " << a.farthest_from_start_positions
+                 << "\nshortest_solutions: " << shortest << "\ndistance_counts:";
+      for (const std::int64_t count : a.distance_counts) report.out << " " << count;
+      report.out << "\n";
+    }
+    if (call.all_farthest) {
+      std::vector<std::string> labels;
+      std::vector<std::vector<std::string>> pictures;
+      for (std::size_t i = 0; i < a.all_farthest.size(); ++i) {
+        labels.push_back(std::to_string(i + 1) + ".");
+        pictures.push_back(BoardPicture(a.all_farthest[i], true));
+      }
+      report.out << "all_farthest:\n" << PictureRows(labels, pictures);
+    }
   }
   const int status = a.moves >= 0 ? kExitOk : kExitUnsolved;
   if (call.save_farthest.empty()) return status;

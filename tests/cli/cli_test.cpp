@@ -176,10 +176,12 @@ TEST_F(Cli, SeveralFilesGiveALineEachAndTheWorstStatus) {
       {"analyze",
        {"analyze", stuck, classic},
        kExitUnsolved,
-       stuck + ": 1 position, 0 at the goal, no solution, farthest -1 (0 positions), 1 dead\n" +
+       stuck +
+           ": 1 position, 0 at the goal, no solution, farthest -1 (0 positions), 1 dead, 0 "
+           "shortest solutions, farthest from the start 0 (1 position)\n" +
            classic +
            ": 25955 positions, 964 at the goal, solved in 81 moves, farthest 93 (2 positions), 0 "
-           "dead\n",
+           "dead, 256 shortest solutions, farthest from the start 124 (8 positions)\n",
        ""},
   };
   for (const Case& c : cases) {
@@ -311,10 +313,10 @@ TEST_F(Cli, TableGivesAHeaderAndOneTabSeparatedRowPerFile) {
                            "\tfalse\t-1\t0\n" + odd_field + "\ttrue\t0\t0\n");
   EXPECT_EQ(solve.err, "trellan-cli: " + short_file + ": Unexpected file format.\n");
   const CliRun analyze = Call({"analyze", "--table", classic});
-  EXPECT_EQ(
-      analyze.out,
-      "file\tpositions\tgoal_positions\tmoves\tfarthest\tfarthest_positions\tdead_positions\n" +
-          classic + "\t25955\t964\t81\t93\t2\t0\n");
+  EXPECT_EQ(analyze.out,
+            "file\tpositions\tgoal_positions\tmoves\tfarthest\tfarthest_positions\tdead_positions"
+            "\tfarthest_from_start\tfarthest_from_start_positions\tshortest_solutions\n" +
+                classic + "\t25955\t964\t81\t93\t2\t0\t124\t8\t256\n");
   const CliRun both = Call({"solve", "--table", "--json", classic});
   EXPECT_EQ(both.status, kExitUsage);
   EXPECT_EQ(both.err.substr(0, both.err.find('\n')),

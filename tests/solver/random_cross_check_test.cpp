@@ -73,7 +73,30 @@ std::optional<std::string> FirstDifference(const SpaceAnalysis& fast, const Spac
     return "farthest example: " + Describe(fast.farthest_example) + ", plain " +
            Describe(plain.farthest_example);
   }
-  return Differs("dead positions", fast.dead_positions, plain.dead_positions);
+  if (auto d = Differs("dead positions", fast.dead_positions, plain.dead_positions)) return d;
+  if (auto d =
+          Differs("farthest from start", fast.farthest_from_start, plain.farthest_from_start)) {
+    return d;
+  }
+  if (auto d = Differs("positions farthest from start", fast.farthest_from_start_positions,
+                       plain.farthest_from_start_positions)) {
+    return d;
+  }
+  if (auto d = Differs("distance counts", fast.distance_counts, plain.distance_counts)) return d;
+  if (auto d = Differs("shortest solutions", fast.shortest_solutions.ToString(),
+                       plain.shortest_solutions.ToString())) {
+    return d;
+  }
+  if (auto d = Differs("farthest listed", fast.all_farthest.size(), plain.all_farthest.size())) {
+    return d;
+  }
+  for (std::size_t i = 0; i < fast.all_farthest.size(); ++i) {
+    if (!fast.all_farthest[i].Equals(plain.all_farthest[i])) {
+      return "farthest position " + std::to_string(i) + ": " + Describe(fast.all_farthest[i]) +
+             ", plain " + Describe(plain.all_farthest[i]);
+    }
+  }
+  return std::nullopt;
 }
 
 // Stops the analysis at its third report: larger spaces take the plain renditions too long,
@@ -115,7 +138,7 @@ std::optional<std::string> Check(const std::vector<std::uint8_t>& bytes, Tally* 
     state fast_start = start;
     SpaceAnalysis fast;
     StopAtThirdReport stop;
-    if (!AnalyzeSpace(fast_start, fast, stop)) {
+    if (!AnalyzeSpace(fast_start, fast, stop, FarthestList::kEvery)) {
       note("too many positions (skipped)");
       return std::nullopt;
     }
