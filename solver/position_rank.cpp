@@ -261,13 +261,18 @@ std::uint32_t PositionRank::SingleCells(std::uint64_t single_rank, std::uint32_t
   return cells;
 }
 
-std::uint64_t PositionRank::RankOf(int target_place, const std::uint64_t* combinations,
-                                   std::uint32_t big_cells, std::uint32_t single_cells) const {
+std::uint64_t PositionRank::JointIndex(int target_place, const std::uint64_t* combinations) const {
   std::uint64_t node = static_cast<std::uint64_t>(target_place);
   for (std::size_t s = 0; s < shapes_.size(); ++s) {
     node = shapes_[s].Before(node * shapes_[s].combinations + combinations[s]);
   }
-  return node * single_ranks_ + single_rank_[Compress(single_cells, big_cells)];
+  return node;
+}
+
+std::uint64_t PositionRank::RankOf(int target_place, const std::uint64_t* combinations,
+                                   std::uint32_t big_cells, std::uint32_t single_cells) const {
+  return JointIndex(target_place, combinations) * single_ranks_ +
+         single_rank_[Compress(single_cells, big_cells)];
 }
 
 void PositionRank::JointOf(std::uint64_t joint, int& target_place,

@@ -121,6 +121,8 @@ class PositionRank {
   // order), the board cells of the pieces that are not 1x1, and the board cells of the 1x1.
   std::uint64_t RankOf(int target_place, const std::uint64_t* combinations, std::uint32_t big_cells,
                        std::uint32_t single_cells) const;
+  // The joint placement index of the target's place and each shape's combination rank.
+  std::uint64_t JointIndex(int target_place, const std::uint64_t* combinations) const;
   // The target place and each shape's combination rank of a joint placement index.
   void JointOf(std::uint64_t joint, int& target_place, std::uint64_t* combinations) const;
   // The board cells of a joint placement.
@@ -231,24 +233,13 @@ class KeyRank {
   // The rank of a key. Cost: a table read per block and per shape, no allocation.
   // REQUIRES: `key` a position of the numbering (every piece within its board).
   std::uint64_t Rank(Key key) const {
-    const int target = target_place_[code_.TargetOf(key)];
-    std::uint32_t big_cells = rank_.target_cells_[static_cast<std::size_t>(target)];
-    std::uint64_t combinations[kMaxBlocks];
-    int counts[kMaxBlocks];
-    const std::size_t shapes = rank_.shapes_.size();
-    for (std::size_t s = 0; s < shapes; ++s) {
-      combinations[s] = 0;
-      counts[s] = 0;
-    }
-    const Key covered = code_.Covered(key);
-    ForEachSetBit(covered & ~code_.SingleBits(), [&](int bit) {
-      const BitPlace& b = bits_[bit];
-      combinations[b.shape] += kBinomials.c[b.place][++counts[b.shape]];
-      big_cells |= b.cells;
-    });
+    std::uint32_t big_cells = 0;
+    const std::uint64_t joint = JointIndexOf(key, big_cells);
     std::uint32_t single_cells = 0;
-    ForEachSetBit(covered & code_.SingleBits(), [&](int bit) { single_cells |= bits_[bit].cells; });
-    return rank_.RankOf(target, combinations, big_cells, single_cells);
+    ForEachSetBit(code_.Covered(key) & code_.SingleBits(),
+                  [&](int bit) { single_cells |= bits_[bit].cells; });
+    return joint * rank_.single_ranks_ +
+           rank_.single_rank_[rank_.Compress(single_cells, big_cells)];
   }
 
   // What the positions of one joint placement share, for a search that walks many ranks of one
@@ -265,12 +256,27 @@ class KeyRank {
     // cell.
     std::uint8_t single_bit[kMaxBoardWidth * kMaxBoardHeight] = {};
     std::uint32_t grid_cell[kMaxBoardWidth * kMaxBoardHeight] = {};
-    // Per key bit of a 1x1 place on a free board cell, the bit of its index.
+    // Per key bit of a 1x1 place on a free board cell, the bit of its index; per index, the
+    // board cell.
     std::uint32_t index_bit[128] = {};
+    std::uint32_t board_cell[kMaxBoardWidth * kMaxBoardHeight] = {};
+    // Per key bit of a piece that is not 1x1, its number among them.
+    std::uint8_t piece[128] = {};
+    // The joint placements one move of a piece that is not 1x1 leads to, found when first
+    // asked: per place of the target, then per piece and place of its shape. Valid where the
+    // stamp is the load's.
+    struct Move {
+      std::uint64_t stamp = 0;
+      std::uint32_t joint = 0;
+      std::uint32_t big_cells = 0;
+    };
+    Move moves[kMaxBoardWidth * kMaxBoardHeight * (1 + kMaxBlocks)] = {};
+    std::uint64_t stamp = 0;
   };
   // Makes `joint` that of joint placement `index`.
   void Load(std::uint64_t index, Joint& joint) const {
     joint.index = index;
+    ++joint.stamp;
     joint.first = index * rank_.single_ranks_;
     int target = 0;
     std::uint64_t combinations[kMaxBlocks];
@@ -278,12 +284,14 @@ class KeyRank {
     Key key = static_cast<Key>(code_target_[target]) << code_.BlockBits() | low_mask_;
     std::uint32_t grid_taken = code_.TargetCells(code_target_[target]);
     int chosen[kMaxBlocks];
+    int pieces = 0;
     for (std::size_t s = 0; s < rank_.shapes_.size(); ++s) {
       PositionRank::Combination(combinations[s], rank_.shapes_[s].count, chosen);
       for (int i = 0; i < rank_.shapes_[s].count; ++i) {
         const int bit = place_bit_[s][static_cast<std::size_t>(chosen[i])];
         key ^= Key{1} << bit;
         grid_taken |= code_.BlockCells(bit);
+        joint.piece[bit] = static_cast<std::uint8_t>(pieces++);
       }
     }
     joint.key = key;
@@ -297,6 +305,7 @@ class KeyRank {
       joint.single_bit[i] = static_cast<std::uint8_t>(bit);
       joint.grid_cell[i] = code_.BlockCells(bit);
       joint.index_bit[bit] = 1u << i;
+      joint.board_cell[i] = free & -free;
     }
   }
   // The rank of `key` of the joint placement of `joint`, where a move of a 1x1 block led from
@@ -306,6 +315,32 @@ class KeyRank {
     const int a = HighestBit(moved);
     const int b = HighestBit(moved ^ (Key{1} << a));
     return joint.first + rank_.single_rank_[chosen ^ joint.index_bit[a] ^ joint.index_bit[b]];
+  }
+  // The rank of `key`, where a move of a piece that is not 1x1 led from the position `from` of
+  // `joint`, whose 1x1 blocks cover the board cells `single_cells`, to it.
+  std::uint64_t BigMoveRank(Joint& joint, std::uint32_t single_cells, Key from, Key key) const {
+    const int target = code_.TargetOf(key);
+    std::size_t entry = static_cast<std::size_t>(target);
+    if (target == code_.TargetOf(from)) {
+      const Key moved = (from ^ key) & ~code_.SingleBits();
+      const int arrived = HighestBit(moved & from);
+      const int left = HighestBit(moved & ~from);
+      entry = static_cast<std::size_t>(kMaxBoardWidth * kMaxBoardHeight * (1 + joint.piece[left]) +
+                                       bits_[arrived].place);
+    }
+    typename Joint::Move& m = joint.moves[entry];
+    if (m.stamp != joint.stamp) {
+      m.stamp = joint.stamp;
+      m.joint = static_cast<std::uint32_t>(JointIndexOf(key, m.big_cells));
+    }
+    return m.joint * rank_.single_ranks_ +
+           rank_.single_rank_[rank_.Compress(single_cells, m.big_cells)];
+  }
+  // The board cells of the 1x1 blocks `chosen` of `joint`.
+  static std::uint32_t SingleCellsOf(const Joint& joint, std::uint32_t chosen) {
+    std::uint32_t cells = 0;
+    for (; chosen != 0; chosen &= chosen - 1) cells |= joint.board_cell[std::countr_zero(chosen)];
+    return cells;
   }
   // The 1x1 cells of `rank`, of the joint placement of `joint`, as bits of their indices among
   // the free board cells.
@@ -346,6 +381,25 @@ class KeyRank {
   }
 
  private:
+  // The joint placement index of `key` and the board cells of its pieces that are not 1x1.
+  std::uint64_t JointIndexOf(Key key, std::uint32_t& big_cells) const {
+    const int target = target_place_[code_.TargetOf(key)];
+    big_cells = rank_.target_cells_[static_cast<std::size_t>(target)];
+    std::uint64_t combinations[kMaxBlocks];
+    int counts[kMaxBlocks];
+    const std::size_t shapes = rank_.shapes_.size();
+    for (std::size_t s = 0; s < shapes; ++s) {
+      combinations[s] = 0;
+      counts[s] = 0;
+    }
+    ForEachSetBit(code_.Covered(key) & ~code_.SingleBits(), [&](int bit) {
+      const BitPlace& b = bits_[bit];
+      combinations[b.shape] += kBinomials.c[b.place][++counts[b.shape]];
+      big_cells |= b.cells;
+    });
+    return rank_.JointIndex(target, combinations);
+  }
+
   // A block place of the code: its shape in the numbering (-1 1x1, -2 off the board), its place
   // index there, its board cells.
   struct BitPlace {

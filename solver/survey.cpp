@@ -190,11 +190,17 @@ class Survey {
     std::uint32_t free_cells = 0;
     const Key key = keys_.KeyOf(w.joint, chosen, free_cells);
     const Key singles = code_.SingleBits();
+    std::uint32_t single_cells = 0;
+    bool cells_known = false;
     w.moves.template ForEachSuccessor<true>(key, free_cells, [&](Key s, int, std::uint32_t) {
       if (((s ^ key) & ~singles) == 0) {
         visit(keys_.SingleMoveRank(w.joint, chosen, key, s));
       } else {
-        visit(keys_.Rank(s));
+        if (!cells_known) {
+          single_cells = KeyRank<Key>::SingleCellsOf(w.joint, chosen);
+          cells_known = true;
+        }
+        visit(keys_.BigMoveRank(w.joint, single_cells, key, s));
       }
       return true;
     });
@@ -337,7 +343,7 @@ class Survey {
         std::size_t live = 1;
         ring[0] = static_cast<std::uint32_t>(seed);
         bool overflow = false;
-        while (live != 0) {
+        while (live != 0 && !overflow) {
           const std::uint64_t r = ring[head];
           head = (head + 1) % ring_size;
           --live;
@@ -359,7 +365,10 @@ class Survey {
           });
           if (Handled(0, 1, -1, false)) return false;
         }
-        if (overflow && !Spread(marked, *pending, *found)) return false;
+        if (!overflow) continue;
+        // The class goes on in sweeps, from what the ring holds.
+        for (; live != 0; --live, head = (head + 1) % ring_size) pending->Set(ring[head]);
+        if (!Spread(marked, *pending, *found)) return false;
       }
     }
     return true;
