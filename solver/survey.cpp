@@ -151,11 +151,15 @@ class Survey {
         size_(rank.Size()),
         single_ranks_(rank.Size() / rank.Joints()),
         workers_(jobs) {
+    // The memo of moves serves positions with at most two free cells of the grid, and takes its
+    // room once, when first asked: here, so that the workers never allocate and memory runs
+    // out, if it does, on the calling thread.
+    state any;
+    rank.Unrank(0, any);
+    const bool memo = std::popcount(code_.FreeCells(code_.Encode(any))) <= 2;
     for (int i = 0; i < workers_.Count(); ++i) {
       walkers_.push_back(std::make_unique<Walker>(table));
-      // The memo of moves takes its room once, when first asked: here, so that the workers
-      // never allocate and memory runs out, if it does, on the calling thread.
-      walkers_.back()->moves.Resolve(0);
+      if (memo) walkers_.back()->moves.Resolve(0);
     }
     held_ =
         static_cast<std::int64_t>(rank.Bytes() + sizeof(*this) + walkers_.size() * sizeof(Walker));
