@@ -19,6 +19,8 @@
 #include <memory>
 #include <mutex>
 #include <queue>
+#include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -39,8 +41,12 @@ constexpr std::uint64_t kChunk = 4096;
 // Threads that run one piece of work together, the caller's thread as worker 0.
 class Workers {
  public:
+  // As many as the system lets start, up to `jobs`: fewer give the same results.
   explicit Workers(int jobs) {
-    for (int i = 1; i < jobs; ++i) threads_.emplace_back([this, i] { Serve(i); });
+    try {
+      for (int i = 1; i < jobs; ++i) threads_.emplace_back([this, i] { Serve(i); });
+    } catch (const std::system_error&) {
+    }
   }
   // One thread after another: each gives back what its start took as it ends, and no two
   // threads then free memory at once.
@@ -449,11 +455,14 @@ SurveyOutcome SurveyPieces(const PieceSet& pieces, const SurveyOptions& options,
   result.positions = static_cast<std::int64_t>(rank->Size());
   result.goal_positions = static_cast<std::int64_t>(rank->GoalPositions());
   if (result.goal_positions == 0) return SurveyOutcome::kNoGoalPosition;
+  if (BlockCount != rank->BlockCount()) {
+    throw std::invalid_argument("BlockCount is not the pieces' number of blocks");
+  }
   state layout;
   rank->Unrank(0, layout);
   const PlacementTable table(layout);
   if (!PositionCode<unsigned __int128>::Fits(table)) return SurveyOutcome::kTooLarge;
-  const int jobs = std::max(1, options.jobs);
+  const int jobs = std::clamp(options.jobs, 1, kMaxSurveyJobs);
   return WithKeyType(table, [&](auto key) {
     return Survey<decltype(key)>(*rank, table, jobs, reporter).Run(options, result);
   });

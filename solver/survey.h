@@ -30,8 +30,8 @@ struct SurveyedPosition {
 struct SurveyOptions {
   // How many of the hardest positions to list; 0 or less lists none.
   int top = 10;
-  // Threads working inside the one survey (at least 1); every figure and listed position is the
-  // same for every value.
+  // Threads working inside the one survey, 1..kMaxSurveyJobs (values beyond are taken as the
+  // nearest); every figure and listed position is the same for every value.
   int jobs = 1;
 };
 
@@ -73,13 +73,15 @@ enum class SurveyOutcome {
 };
 
 inline constexpr std::uint64_t kMaxSurveyPositions = std::uint64_t{1} << 30;
+inline constexpr int kMaxSurveyJobs = 64;
 inline constexpr int kMaxSurveyMoves = 65533;
 
 // Surveys `pieces` on the current board. Reports progress like the analysis, every
 // PROGRESS_INTERVAL positions handled: the positions counted, and while distances are found the
 // moves from a goal (ProgressFigures::to_goal). Opens and closes `progress` as a solve does, also
 // when a failed allocation leaves by exception; reports are made on the calling thread only.
-// REQUIRES: BlockCount == pieces.blocks.size(), so that the listed positions read as such.
+// REQUIRES: BlockCount == pieces.blocks.size(), so that the listed positions read as such;
+// throws std::invalid_argument otherwise.
 SurveyOutcome SurveyPieces(const PieceSet& pieces, const SurveyOptions& options,
                            SurveyResult& result, SolveProgress& progress);
 
