@@ -20,6 +20,7 @@
 // per entry, so the tables stay small beside the positions.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -256,10 +257,8 @@ class KeyRank {
     // cell.
     std::uint8_t single_bit[kMaxBoardWidth * kMaxBoardHeight] = {};
     std::uint32_t grid_cell[kMaxBoardWidth * kMaxBoardHeight] = {};
-    // Per key bit of a 1x1 place on a free board cell, the bit of its index; per index, the
-    // board cell.
+    // Per key bit of a 1x1 place on a free board cell, the bit of its index.
     std::uint32_t index_bit[128] = {};
-    std::uint32_t board_cell[kMaxBoardWidth * kMaxBoardHeight] = {};
     // Per key bit of a piece that is not 1x1, its number among them.
     std::uint8_t piece[128] = {};
     // The joint placements one move of a piece that is not 1x1 leads to, found when first
@@ -268,10 +267,16 @@ class KeyRank {
     struct Move {
       std::uint64_t stamp = 0;
       std::uint32_t joint = 0;
-      std::uint32_t big_cells = 0;
+      // How the indices of the free cells change: the indices of the cells the piece takes,
+      // highest first, then those of the cells it leaves, among the free cells after the move,
+      // lowest first; kNone where there are fewer.
+      std::uint8_t taken[4];
+      std::uint8_t left[4];
     };
     Move moves[kMaxBoardWidth * kMaxBoardHeight * (1 + kMaxBlocks)] = {};
     std::uint64_t stamp = 0;
+    // The board cells of the pieces that are not 1x1.
+    std::uint32_t big_cells = 0;
   };
   // Makes `joint` that of joint placement `index`.
   void Load(std::uint64_t index, Joint& joint) const {
@@ -297,6 +302,7 @@ class KeyRank {
     joint.key = key;
     joint.free_cells = PlacementTable::kGrid & ~grid_taken;
     const std::uint32_t big_cells = rank_.JointCells(target, combinations);
+    joint.big_cells = big_cells;
     // Without 1x1 blocks the code has no 1x1 places.
     if (rank_.singles_ == 0) return;
     int i = 0;
@@ -305,7 +311,6 @@ class KeyRank {
       joint.single_bit[i] = static_cast<std::uint8_t>(bit);
       joint.grid_cell[i] = code_.BlockCells(bit);
       joint.index_bit[bit] = 1u << i;
-      joint.board_cell[i] = free & -free;
     }
   }
   // The rank of `key` of the joint placement of `joint`, where a move of a 1x1 block led from
@@ -317,8 +322,8 @@ class KeyRank {
     return joint.first + rank_.single_rank_[chosen ^ joint.index_bit[a] ^ joint.index_bit[b]];
   }
   // The rank of `key`, where a move of a piece that is not 1x1 led from the position `from` of
-  // `joint`, whose 1x1 blocks cover the board cells `single_cells`, to it.
-  std::uint64_t BigMoveRank(Joint& joint, std::uint32_t single_cells, Key from, Key key) const {
+  // `joint`, with 1x1 cells `chosen` (as ChosenOf gives them), to it.
+  std::uint64_t BigMoveRank(Joint& joint, std::uint32_t chosen, Key from, Key key) const {
     const int target = code_.TargetOf(key);
     std::size_t entry = static_cast<std::size_t>(target);
     if (target == code_.TargetOf(from)) {
@@ -329,18 +334,20 @@ class KeyRank {
                                        bits_[arrived].place);
     }
     typename Joint::Move& m = joint.moves[entry];
-    if (m.stamp != joint.stamp) {
-      m.stamp = joint.stamp;
-      m.joint = static_cast<std::uint32_t>(JointIndexOf(key, m.big_cells));
+    if (m.stamp != joint.stamp) Learn(joint, key, m);
+    // The 1x1 cells keep their board cells: their indices close over the cells taken and open
+    // for those left, all free of 1x1 blocks.
+    for (const std::uint8_t index : m.taken) {
+      if (index == kNone) break;
+      const std::uint32_t below = (1u << index) - 1;
+      chosen = (chosen & below) | ((chosen >> 1) & ~below);
     }
-    return m.joint * rank_.single_ranks_ +
-           rank_.single_rank_[rank_.Compress(single_cells, m.big_cells)];
-  }
-  // The board cells of the 1x1 blocks `chosen` of `joint`.
-  static std::uint32_t SingleCellsOf(const Joint& joint, std::uint32_t chosen) {
-    std::uint32_t cells = 0;
-    for (; chosen != 0; chosen &= chosen - 1) cells |= joint.board_cell[std::countr_zero(chosen)];
-    return cells;
+    for (const std::uint8_t index : m.left) {
+      if (index == kNone) break;
+      const std::uint32_t below = (1u << index) - 1;
+      chosen = (chosen & below) | ((chosen & ~below) << 1);
+    }
+    return m.joint * rank_.single_ranks_ + rank_.single_rank_[chosen];
   }
   // The 1x1 cells of `rank`, of the joint placement of `joint`, as bits of their indices among
   // the free board cells.
@@ -381,6 +388,36 @@ class KeyRank {
   }
 
  private:
+  static constexpr std::uint8_t kNone = 0xFF;
+
+  // Works out the move of `joint` to `key`, a position one move of a piece that is not 1x1 away.
+  void Learn(const Joint& joint, Key key, typename Joint::Move& m) const {
+    m.stamp = joint.stamp;
+    std::uint32_t big_cells = 0;
+    m.joint = static_cast<std::uint32_t>(JointIndexOf(key, big_cells));
+    auto index_among = [&](std::uint32_t free_cells, int cell) {
+      int index = 0;
+      for (std::uint32_t rest = free_cells & ((1u << cell) - 1); rest != 0; rest &= rest - 1) {
+        ++index;
+      }
+      return static_cast<std::uint8_t>(index);
+    };
+    const std::uint32_t free_before = rank_.board_cells_ & ~joint.big_cells;
+    const std::uint32_t free_after = rank_.board_cells_ & ~big_cells;
+    std::fill(std::begin(m.taken), std::end(m.taken), kNone);
+    std::fill(std::begin(m.left), std::end(m.left), kNone);
+    int n = 0;
+    for (std::uint32_t taken = big_cells & ~joint.big_cells; taken != 0; ++n) {
+      const int cell = HighestBit(std::uint64_t{taken});
+      taken ^= 1u << cell;
+      m.taken[n] = index_among(free_before, cell);
+    }
+    n = 0;
+    for (std::uint32_t left = joint.big_cells & ~big_cells; left != 0; left &= left - 1, ++n) {
+      m.left[n] = index_among(free_after, std::countr_zero(left));
+    }
+  }
+
   // The joint placement index of `key` and the board cells of its pieces that are not 1x1.
   std::uint64_t JointIndexOf(Key key, std::uint32_t& big_cells) const {
     const int target = target_place_[code_.TargetOf(key)];

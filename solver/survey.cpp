@@ -130,6 +130,10 @@ class RankBits {
  public:
   explicit RankBits(std::uint64_t ranks) : words_((ranks + 63) / 64) {}
   bool Test(std::uint64_t r) const { return (words_[r / 64] >> (r % 64) & 1) != 0; }
+  // Test beside other threads setting bits.
+  bool TestShared(std::uint64_t r) {
+    return (std::atomic_ref(words_[r / 64]).load(std::memory_order_relaxed) >> (r % 64) & 1) != 0;
+  }
   void Set(std::uint64_t r) { words_[r / 64] |= std::uint64_t{1} << (r % 64); }
   // Sets the bit; true when it was clear. Safe beside other threads doing the same.
   bool SetShared(std::uint64_t r) {
@@ -200,17 +204,11 @@ class Survey {
     std::uint32_t free_cells = 0;
     const Key key = keys_.KeyOf(w.joint, chosen, free_cells);
     const Key singles = code_.SingleBits();
-    std::uint32_t single_cells = 0;
-    bool cells_known = false;
     w.moves.template ForEachSuccessor<true>(key, free_cells, [&](Key s, int, std::uint32_t) {
       if (((s ^ key) & ~singles) == 0) {
         visit(keys_.SingleMoveRank(w.joint, chosen, key, s));
       } else {
-        if (!cells_known) {
-          single_cells = KeyRank<Key>::SingleCellsOf(w.joint, chosen);
-          cells_known = true;
-        }
-        visit(keys_.BigMoveRank(w.joint, single_cells, key, s));
+        visit(keys_.BigMoveRank(w.joint, chosen, key, s));
       }
       return true;
     });
@@ -271,7 +269,10 @@ class Survey {
         std::int64_t expanded = 0;
         std::int64_t added = 0;
         for (std::uint64_t r = first; r < last; ++r) {
-          if (distance_[r] != d) continue;
+          // Written meanwhile only from kUnseen to `after`, neither of them d.
+          const std::uint16_t at =
+              shared ? std::atomic_ref(distance_[r]).load(std::memory_order_relaxed) : distance_[r];
+          if (at != d) continue;
           ++expanded;
           Neighbours(worker, r, [&](std::uint64_t s) {
             if (shared) {
@@ -398,11 +399,12 @@ class Survey {
             ++expanded;
             Neighbours(worker, w * 64 + static_cast<std::uint64_t>(std::countr_zero(bits)),
                        [&](std::uint64_t s) {
-                         if (marked.Test(s)) return;
-                         if (shared ? !marked.SetShared(s) : (marked.Set(s), false)) return;
                          if (shared) {
+                           if (marked.TestShared(s) || !marked.SetShared(s)) return;
                            found.SetShared(s);
                          } else {
+                           if (marked.Test(s)) return;
+                           marked.Set(s);
                            found.Set(s);
                          }
                          ++n;

@@ -165,10 +165,9 @@ void CheckKeys(const PositionRank& rank) {
           EXPECT_EQ(keys.SingleMoveRank(joint, chosen, key, s), expected)
               << Describe(p) << " to " << Describe(code.Decode(s));
         } else {
-          const std::uint32_t cells = KeyRank<Key>::SingleCellsOf(joint, chosen);
           // Once worked out, once remembered.
           for (int twice = 0; twice < 2; ++twice) {
-            EXPECT_EQ(keys.BigMoveRank(joint, cells, key, s), expected)
+            EXPECT_EQ(keys.BigMoveRank(joint, chosen, key, s), expected)
                 << Describe(p) << " to " << Describe(code.Decode(s));
           }
         }
