@@ -72,7 +72,9 @@ class PositionRank {
   // The number of blocks of the set (BlockCount of its layouts).
   int BlockCount() const { return block_count_; }
 
-  // The rank of a position. Cost: two table reads per block and one per shape, no allocation.
+  // The rank of a position. Cost: two table reads per block; per shape of blocks that are not
+  // 1x1, a table read and a count of the bits of a word; for the 1x1 blocks a pass over the free
+  // cells (at most 16) and a table read. No allocation.
   // REQUIRES: `position` canonical, of these pieces, within the board of Make: slots
   // 0..BlockCount()-1 read.
   std::uint64_t Rank(const state& position) const;
@@ -231,7 +233,7 @@ class KeyRank {
     }
   }
 
-  // The rank of a key. Cost: a table read per block and per shape, no allocation.
+  // The rank of a key. Cost: as PositionRank::Rank, with one table read per block less.
   // REQUIRES: `key` a position of the numbering (every piece within its board).
   std::uint64_t Rank(Key key) const {
     std::uint32_t big_cells = 0;

@@ -357,8 +357,19 @@ TEST_F(Surveys, StopAtTheReportThatCancelsAndCloseTheDisplay) {
       EXPECT_EQ(progress.Opens(), 1);
       EXPECT_EQ(progress.Closes(), 1);
       EXPECT_TRUE(progress.ClosedLast());
-      // Reports come every PROGRESS_INTERVAL positions, counted up.
-      EXPECT_EQ(progress.calls[1], "message 已经检查了8192个状态...");
+      // Reports come at multiples of PROGRESS_INTERVAL positions, counted up; on one thread at
+      // each of them.
+      std::vector<long> counts;
+      for (const std::string& call : progress.calls) {
+        const std::size_t digits = call.find_first_of("0123456789");
+        if (call.rfind("message ", 0) == 0) counts.push_back(std::stol(call.substr(digits)));
+      }
+      ASSERT_EQ(counts.size(), static_cast<std::size_t>(at));
+      for (std::size_t i = 0; i < counts.size(); ++i) {
+        EXPECT_EQ(counts[i] % 8192, 0) << counts[i];
+        if (i > 0) EXPECT_GT(counts[i], counts[i - 1]);
+        if (jobs == 1) EXPECT_EQ(counts[i], 8192 * static_cast<long>(i + 1));
+      }
     }
   }
 }
