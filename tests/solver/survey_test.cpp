@@ -367,8 +367,12 @@ TEST_F(Surveys, StopAtTheReportThatCancelsAndCloseTheDisplay) {
       ASSERT_EQ(counts.size(), static_cast<std::size_t>(at));
       for (std::size_t i = 0; i < counts.size(); ++i) {
         EXPECT_EQ(counts[i] % 8192, 0) << counts[i];
-        if (i > 0) EXPECT_GT(counts[i], counts[i - 1]);
-        if (jobs == 1) EXPECT_EQ(counts[i], 8192 * static_cast<long>(i + 1));
+        if (i > 0) {
+          EXPECT_GT(counts[i], counts[i - 1]);
+        }
+        if (jobs == 1) {
+          EXPECT_EQ(counts[i], 8192 * static_cast<long>(i + 1));
+        }
       }
     }
   }
