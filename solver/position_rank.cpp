@@ -158,8 +158,11 @@ std::optional<PositionRank> PositionRank::Make(const PieceSet& pieces, std::uint
   }
   // The shapes with the most combinations first: each table has a row per valid prefix, and
   // the prefixes are fewest at the start.
-  std::stable_sort(rank.shapes_.begin(), rank.shapes_.end(),
-                   [](const Shape& a, const Shape& b) { return a.combinations > b.combinations; });
+  std::sort(rank.shapes_.begin(), rank.shapes_.end(), [](const Shape& a, const Shape& b) {
+    if (a.combinations != b.combinations) return a.combinations > b.combinations;
+    return a.size.height != b.size.height ? a.size.height < b.size.height
+                                          : a.size.width < b.size.width;
+  });
   for (std::size_t s = 0; s < rank.shapes_.size(); ++s) {
     Shape& shape = rank.shapes_[s];
     rank.shape_of_[shape.size.height][shape.size.width] = static_cast<std::int8_t>(s);

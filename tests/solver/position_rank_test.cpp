@@ -56,7 +56,7 @@ class Numbering : public ::testing::TestWithParam<PieceCase> {
     SetBoardParameters({c.width, c.height, 1, c.height, static_cast<std::int8_t>(c.blocks.size())});
     pieces_.blocks = c.blocks;
     // Same shapes next to each other, as the enumeration expects.
-    std::stable_sort(pieces_.blocks.begin(), pieces_.blocks.end(), [](BlockSize a, BlockSize b) {
+    std::sort(pieces_.blocks.begin(), pieces_.blocks.end(), [](BlockSize a, BlockSize b) {
       return a.height != b.height ? a.height < b.height : a.width < b.width;
     });
   }
