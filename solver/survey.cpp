@@ -464,7 +464,11 @@ SurveyOutcome SurveyPieces(const PieceSet& pieces, const SurveyOptions& options,
   rank->Unrank(0, layout);
   const PlacementTable table(layout);
   if (!PositionCode<unsigned __int128>::Fits(table)) return SurveyOutcome::kTooLarge;
-  const int jobs = std::clamp(options.jobs, 1, kMaxSurveyJobs);
+  // Rounded to the nearest: 15 threads for the largest space of the board, 964,656 positions.
+  const std::uint64_t most = (rank->Size() + kPositionsPerJob / 2) / kPositionsPerJob;
+  const int jobs = static_cast<int>(std::clamp<std::uint64_t>(
+      std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max(options.jobs, 1)), most), 1,
+      kMaxSurveyJobs));
   return WithKeyType(table, [&](auto key) {
     return Survey<decltype(key)>(*rank, table, jobs, reporter).Run(options, result);
   });

@@ -31,7 +31,9 @@ struct SurveyOptions {
   // How many of the hardest positions to list; 0 or less lists none.
   int top = 10;
   // Threads working inside the one survey, 1..kMaxSurveyJobs (values beyond are taken as the
-  // nearest); every figure and listed position is the same for every value.
+  // nearest), but no more than one per kPositionsPerJob positions: a thread holds tables of its
+  // own, which would outweigh the positions it shares. Every figure and listed position is the
+  // same for every value.
   int jobs = 1;
 };
 
@@ -74,6 +76,7 @@ enum class SurveyOutcome {
 
 inline constexpr std::uint64_t kMaxSurveyPositions = std::uint64_t{1} << 30;
 inline constexpr int kMaxSurveyJobs = 64;
+inline constexpr std::uint64_t kPositionsPerJob = 65536;
 inline constexpr int kMaxSurveyMoves = 65533;
 
 // Surveys `pieces` on the current board. Reports progress like the analysis, every

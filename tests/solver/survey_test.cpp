@@ -26,6 +26,7 @@ using testing::RecordingProgress;
 
 constexpr BlockSize kSingle{1, 1};
 constexpr BlockSize kWide{2, 1};
+constexpr BlockSize kTall{1, 2};
 
 class Surveys : public ::testing::Test {
  protected:
@@ -282,13 +283,30 @@ TEST_F(Surveys, FindTheLargestSpaceOneClassInAtMostFourBytesAPosition) {
       << "the survey holds more than it says";
 }
 
+// Threads start only for spaces of some size: these have 149,632 and 372,372 positions, with
+// two free cells (where positions share lists of moves) and with eight, and the pieces of the
+// table layout with 128-bit keys.
 TEST_F(Surveys, GiveTheSameFiguresForAnyNumberOfThreads) {
-  for (const char* name : {"classic", "wide_keys", "three_columns", "three_long_and_square"}) {
+  const PieceSet crowded{
+      {kTall, kTall, kTall, kWide, kSingle, kSingle, kSingle, kSingle, kSingle, kSingle}};
+  const PieceSet roomy{{kWide, kSingle, kSingle, kSingle, kSingle, kSingle, kSingle}};
+  struct Case {
+    const char* name;
+    PieceSet pieces;
+  };
+  const Case cases[] = {{"crowded", crowded}, {"roomy", roomy}, {"wide_keys", {}}};
+  for (const Case& c : cases) {
     for (const bool continuous : {true, false}) {
-      SCOPED_TRACE(std::string(name) + (continuous ? ", sliding" : ", one cell"));
-      const PieceSet pieces = TablePieces(name);
+      SCOPED_TRACE(std::string(c.name) + (continuous ? ", sliding" : ", one cell"));
+      PieceSet pieces = c.pieces;
+      if (pieces.blocks.empty()) {
+        pieces = TablePieces(c.name);
+      } else {
+        Board(4, 5, 2, 5, pieces.blocks.size(), continuous);
+      }
       ContinuousMove = continuous ? 1 : 0;
       const SurveyResult one = Survey(pieces, 30, 1);
+      EXPECT_GT(one.positions, 2 * static_cast<std::int64_t>(kPositionsPerJob));
       for (const int jobs : {2, 5}) {
         SCOPED_TRACE(jobs);
         ExpectSame(one, Survey(pieces, 30, jobs));
