@@ -70,7 +70,7 @@ enum class SurveyOutcome {
   kNoGoalPosition,
   // More positions than kMaxSurveyPositions, tables beyond PositionRank::kMaxTableEntries, keys
   // beyond 127 bits, or a position more than kMaxSurveyMoves moves from a goal; nothing filled
-  // but `positions` where it is known.
+  // but `positions` and `goal_positions` where they are known.
   kTooLarge,
 };
 
