@@ -9,6 +9,14 @@ namespace trellan {
 
 namespace {
 
+// Bits set in a word; the baseline processor has no popcount instruction.
+int WordCount(std::uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555u);
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>((x * 0x0101010101010101u) >> 56);
+}
+
 std::uint32_t RectangleCells(const Block& b, int width) {
   std::uint32_t cells = 0;
   for (int r = b.top; r <= b.bottom; ++r) {
@@ -178,18 +186,26 @@ std::optional<PositionRank> PositionRank::Make(const PieceSet& pieces, std::uint
   for (Shape& shape : rank.shapes_) {
     entries += prefix_cells.size() * shape.combinations;
     if (entries > kMaxTableEntries) return {};
-    shape.next.reserve(prefix_cells.size() * shape.combinations + 1);
+    const std::uint64_t size = prefix_cells.size() * shape.combinations;
+    shape.fits.assign(size / 64 + 1, 0);
     std::vector<std::uint32_t> cells_after;
-    std::uint32_t valid = 0;
+    std::uint64_t entry = 0;
     for (const std::uint32_t taken : prefix_cells) {
       for (const std::uint32_t cells : shape.combination_cells) {
-        shape.next.push_back(valid);
-        if (cells == kOverlap || (cells & taken) != 0) continue;
-        ++valid;
-        cells_after.push_back(cells | taken);
+        if (cells != kOverlap && (cells & taken) == 0) {
+          shape.fits[entry / 64] |= std::uint64_t{1} << (entry % 64);
+          cells_after.push_back(cells | taken);
+        }
+        ++entry;
       }
     }
-    shape.next.push_back(valid);
+    shape.before.reserve(shape.fits.size() + 1);
+    std::uint32_t set = 0;
+    for (const std::uint64_t word : shape.fits) {
+      shape.before.push_back(set);
+      set += static_cast<std::uint32_t>(WordCount(word));
+    }
+    shape.before.push_back(set);
     prefix_cells = std::move(cells_after);
   }
   rank.joints_ = prefix_cells.size();
@@ -249,7 +265,7 @@ std::uint64_t PositionRank::RankOf(int target_place, const std::uint64_t* combin
                                    std::uint32_t big_cells, std::uint32_t single_cells) const {
   std::uint64_t node = static_cast<std::uint64_t>(target_place);
   for (std::size_t s = 0; s < shapes_.size(); ++s) {
-    node = shapes_[s].next[node * shapes_[s].combinations + combinations[s]];
+    node = shapes_[s].Before(node * shapes_[s].combinations + combinations[s]);
   }
   return node * single_ranks_ + single_rank_[Compress(single_cells, big_cells)];
 }
@@ -257,11 +273,15 @@ std::uint64_t PositionRank::RankOf(int target_place, const std::uint64_t* combin
 void PositionRank::JointOf(std::uint64_t joint, int& target_place,
                            std::uint64_t* combinations) const {
   for (std::size_t s = shapes_.size(); s-- > 0;) {
-    const std::vector<std::uint32_t>& next = shapes_[s].next;
-    // The valid entry that leads to `joint`: counts grow by one at each valid entry.
-    const auto entry = static_cast<std::uint64_t>(
-        std::upper_bound(next.begin(), next.end(), static_cast<std::uint32_t>(joint)) -
-        next.begin() - 1);
+    const Shape& shape = shapes_[s];
+    // The word holding the set bit that leads to `joint`, then that bit within it.
+    const auto word =
+        static_cast<std::size_t>(std::upper_bound(shape.before.begin(), shape.before.end(),
+                                                  static_cast<std::uint32_t>(joint)) -
+                                 shape.before.begin() - 1);
+    std::uint64_t bits = shape.fits[word];
+    for (std::uint64_t n = joint - shape.before[word]; n > 0; --n) bits &= bits - 1;
+    const std::uint64_t entry = word * 64 + static_cast<std::uint64_t>(std::countr_zero(bits));
     combinations[s] = entry % shapes_[s].combinations;
     joint = entry / shapes_[s].combinations;
   }
@@ -274,6 +294,12 @@ std::uint32_t PositionRank::JointCells(int target_place, const std::uint64_t* co
     cells |= shapes_[s].combination_cells[combinations[s]];
   }
   return cells;
+}
+
+std::uint64_t PositionRank::Shape::Before(std::uint64_t entry) const {
+  const std::uint64_t word = entry / 64;
+  const std::uint64_t below = (std::uint64_t{1} << (entry % 64)) - 1;
+  return before[word] + static_cast<std::uint64_t>(WordCount(fits[word] & below));
 }
 
 int PositionRank::PlaceOf(int shape, const Block& rectangle) const {
@@ -332,8 +358,8 @@ std::pair<std::uint64_t, std::uint64_t> PositionRank::JointsWithTarget(int targe
   std::uint64_t first = static_cast<std::uint64_t>(target_place);
   std::uint64_t last = first + 1;
   for (const Shape& shape : shapes_) {
-    first = shape.next[first * shape.combinations];
-    last = shape.next[last * shape.combinations];
+    first = shape.Before(first * shape.combinations);
+    last = shape.Before(last * shape.combinations);
   }
   return {first, last};
 }
@@ -361,8 +387,9 @@ std::size_t PositionRank::Bytes() const {
                       (single_unrank_.capacity() + single_rank_.capacity()) * sizeof(std::uint32_t);
   for (const Shape& s : shapes_) {
     bytes += s.places.capacity() * sizeof(Block) +
-             (s.place_cells.capacity() + s.combination_cells.capacity() + s.next.capacity()) *
-                 sizeof(std::uint32_t);
+             (s.place_cells.capacity() + s.combination_cells.capacity() + s.before.capacity()) *
+                 sizeof(std::uint32_t) +
+             s.fits.capacity() * sizeof(std::uint64_t);
   }
   return bytes;
 }

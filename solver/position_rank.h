@@ -12,11 +12,12 @@
 // the board's first cell (row 1, column 1) row by row: sum over the 1x1 cells, taken in that
 // order, of C(free cells before the i-th one, i) for i = 1..k.
 //
-// The joint placement index walks one dense table per shape of blocks that are not 1x1: the
-// target's place, then for each such shape the combination rank of the places its blocks take
-// among every place of that shape on the board. Each table holds, per (node, combination), how
-// many valid joint prefixes come before it, so an entry and the next tell both whether that
-// combination fits and the index it leads to.
+// The joint placement index walks one table per shape of blocks that are not 1x1: the target's
+// place, then for each such shape the combination rank of the places its blocks take among
+// every place of that shape on the board. A table has one bit per (prefix, combination), set
+// where the combination fits beside the prefix, and per 64 bits how many are set before them:
+// the set bits before an entry number the prefix it leads to. That is under a fifth of a byte
+// per entry, so the tables stay small beside the positions.
 #pragma once
 
 #include <bit>
@@ -60,7 +61,7 @@ class PositionRank {
   // Whether at least one position of `pieces` exists on the current board.
   static bool Fits(const PieceSet& pieces);
 
-  static constexpr std::uint64_t kMaxTableEntries = std::uint64_t{1} << 24;
+  static constexpr std::uint64_t kMaxTableEntries = std::uint64_t{1} << 26;
 
   // How many positions there are; every rank below it is one.
   std::uint64_t Size() const { return joints_ * single_ranks_; }
@@ -102,9 +103,12 @@ class PositionRank {
     // Per combination rank of `count` places: their cells, or kOverlap.
     std::vector<std::uint32_t> combination_cells;
     std::uint64_t combinations = 0;
-    // Per (prefix, combination), prefixes in index order: how many valid pairs come before;
-    // one entry more at the end.
-    std::vector<std::uint32_t> next;
+    // Per (prefix, combination), prefixes in index order: whether the pair fits, as bits; per
+    // word of them, how many bits are set in the words before, with the total at the end.
+    std::vector<std::uint64_t> fits;
+    std::vector<std::uint32_t> before;
+    // How many bits of `fits` are set before bit `entry`: where `entry` leads when it is set.
+    std::uint64_t Before(std::uint64_t entry) const;
     // Per grid cell (row - 1) * kMaxBoardWidth + column - 1 of a top-left corner, the place
     // index, or -1.
     std::int8_t place_at[kMaxBoardWidth * kMaxBoardHeight];
@@ -285,6 +289,8 @@ class KeyRank {
     joint.key = key;
     joint.free_cells = PlacementTable::kGrid & ~grid_taken;
     const std::uint32_t big_cells = rank_.JointCells(target, combinations);
+    // Without 1x1 blocks the code has no 1x1 places.
+    if (rank_.singles_ == 0) return;
     int i = 0;
     for (std::uint32_t free = rank_.board_cells_ & ~big_cells; free != 0; free &= free - 1, ++i) {
       const int bit = single_bit_[std::countr_zero(free)];

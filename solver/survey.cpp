@@ -42,13 +42,17 @@ class Workers {
   explicit Workers(int jobs) {
     for (int i = 1; i < jobs; ++i) threads_.emplace_back([this, i] { Serve(i); });
   }
+  // One thread after another: each gives back what its start took as it ends, and no two
+  // threads then free memory at once.
   ~Workers() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
+    for (std::size_t i = 0; i < threads_.size(); ++i) {
+      {
+        std::lock_guard lock(mutex_);
+        ended_ = static_cast<int>(i) + 1;
+      }
+      wake_.notify_all();
+      threads_[i].join();
     }
-    wake_.notify_all();
-    for (std::thread& t : threads_) t.join();
   }
   Workers(const Workers&) = delete;
   Workers& operator=(const Workers&) = delete;
@@ -86,8 +90,8 @@ class Workers {
       const std::function<void(int)>* work = nullptr;
       {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [&] { return stopping_ || round_ != seen; });
-        if (stopping_) return;
+        wake_.wait(lock, [&] { return worker <= ended_ || round_ != seen; });
+        if (worker <= ended_) return;
         seen = round_;
         work = work_;
       }
@@ -110,7 +114,8 @@ class Workers {
   const std::function<void(int)>* work_ = nullptr;
   std::uint64_t round_ = 0;
   int busy_ = 0;
-  bool stopping_ = false;
+  // Workers 1..ended_ are to end.
+  int ended_ = 0;
   std::exception_ptr failure_;
 };
 
@@ -148,6 +153,9 @@ class Survey {
         workers_(jobs) {
     for (int i = 0; i < workers_.Count(); ++i) {
       walkers_.push_back(std::make_unique<Walker>(table));
+      // The memo of moves takes its room once, when first asked: here, so that the workers
+      // never allocate and memory runs out, if it does, on the calling thread.
+      walkers_.back()->moves.Resolve(0);
     }
     held_ =
         static_cast<std::int64_t>(rank.Bytes() + sizeof(*this) + walkers_.size() * sizeof(Walker));
@@ -215,11 +223,17 @@ class Survey {
     std::atomic<std::uint64_t> next_chunk{0};
     const std::uint64_t chunks = (size_ + kChunk - 1) / kChunk;
     workers_.Run([&](int worker) {
-      for (;;) {
-        if (stop_.load(std::memory_order_relaxed)) return;
-        const std::uint64_t c = next_chunk.fetch_add(1, std::memory_order_relaxed);
-        if (c >= chunks) return;
-        expand(worker, c * kChunk, std::min(size_, (c + 1) * kChunk));
+      try {
+        for (;;) {
+          if (stop_.load(std::memory_order_relaxed)) return;
+          const std::uint64_t c = next_chunk.fetch_add(1, std::memory_order_relaxed);
+          if (c >= chunks) return;
+          expand(worker, c * kChunk, std::min(size_, (c + 1) * kChunk));
+        }
+      } catch (...) {
+        // The others stop at their next chunk.
+        stop_.store(true, std::memory_order_relaxed);
+        throw;
       }
     });
     return !stop_.load(std::memory_order_relaxed);
@@ -306,8 +320,8 @@ class Survey {
   bool Components(SurveyResult& result) {
     RankBits marked(size_);
     Hold(static_cast<std::int64_t>(marked.Bytes()));
-    const std::size_t ring_size =
-        static_cast<std::size_t>(std::clamp<std::uint64_t>(size_ / 64, 1024, size_));
+    const std::size_t ring_size = static_cast<std::size_t>(
+        std::min<std::uint64_t>(std::max<std::uint64_t>(size_ / 64, 1024), size_));
     std::vector<std::uint32_t> ring(ring_size);
     Hold(static_cast<std::int64_t>(ring.capacity() * sizeof(std::uint32_t)));
     std::unique_ptr<RankBits> pending;
