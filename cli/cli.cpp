@@ -122,7 +122,7 @@ const std::vector<Command>& Commands() {
        "file\tpositions\tgoal_positions\tmoves\tfarthest\tfarthest_positions\tdead_positions"},
       {"survey",
        "[--step] [--json|--table] [--top N] [--save-hardest DIR] FILE...",
-       "every position of the layout's pieces: the hardest, how many at each distance",
+       "every position of the layout's pieces: the hardest, the distances",
        "Takes the board (size, goal) and the pieces of the layout, not their places, and goes "
        "through every position of those pieces on that board. Prints positions, goal_positions "
        "(the target at the goal), solvable_positions (those that can reach a goal), components "
@@ -131,13 +131,16 @@ const std::vector<Command>& Commands() {
        "moves a solvable position needs to reach a goal, -1 when none can), hardest_positions, "
        "the N hardest positions as pictures with the moves each needs (most first, then the "
        "least in canonical order), and distance_counts: how many positions need exactly d moves, "
-       "for each d from 0. Pieces that fit nowhere on the board, or a goal the target cannot "
-       "stand at, are said so on standard error and give status 1. Ctrl+C cancels.",
+       "for each d from 0. Pieces that cannot stand on the board together, and pieces with no "
+       "position that has the target at the goal (whose components are then not counted), are "
+       "said so on standard error and give status 1. --save-hardest writes the listed positions "
+       "as layouts on the same board, replacing files of those names; DIR is made when missing. "
+       "Ctrl+C cancels.",
        {kStep,
         kJson,
         kTable,
         {"--top N", "list the N hardest positions (10 by default)"},
-        {"--save-hardest DIR", "write them as DIR/hardest-001.tln ...; DIR is made if missing"}},
+        {"--save-hardest DIR", "write them to DIR/hardest-001.tln ..."}},
        "--save-hardest",
        &Invocation::save_hardest,
        true,

@@ -125,6 +125,8 @@ TEST_F(Survey, AgreesWithThePlainSurveyInBothMoveForms) {
       {{}, {{2, 2}, {1, 1}, {1, 1}}},
       {{}, {{3, 1}, {1, 3}, {1, 1}}},
       {{}, {{2, 3}, {1, 1}, {1, 1}, {1, 1}}},
+      // The classic layout's pieces: many classes, some without a goal position.
+      {{}, {{1, 2}, {1, 2}, {1, 2}, {1, 2}, {2, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}}},
       // Other boards, and goals other than the usual one.
       {{3, 5, 1, 5, 0}, {{1, 2}, {1, 1}, {1, 1}, {1, 1}}},
       {{3, 4, 2, 3, 0}, {{2, 1}, {1, 1}, {1, 1}}},
@@ -150,8 +152,8 @@ TEST_F(Survey, AgreesWithThePlainSurveyInBothMoveForms) {
     }
   }
   // A list longer than the solvable positions holds all of them; an empty one none.
-  ExpectSameSurvey(cases[8], 1, {1}, 1000000);
-  ExpectSameSurvey(cases[0], 0, {2}, 0);
+  ExpectSameSurvey({{4, 4, 3, 2, 0}, {{1, 2}, {1, 2}, {1, 1}, {1, 1}}}, 1, {1}, 1000000);
+  ExpectSameSurvey({{}, {{1, 1}, {1, 1}, {1, 1}, {1, 1}}}, 0, {2}, 0);
 }
 
 // Boards from 1 x 1 to 4 x 5, goals mostly where the target can stand, up to five blocks of the
