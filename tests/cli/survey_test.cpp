@@ -156,13 +156,14 @@ TEST_F(Survey, AgreesWithThePlainSurveyInBothMoveForms) {
   ExpectSameSurvey({{}, {{1, 1}, {1, 1}, {1, 1}, {1, 1}}}, 0, {2}, 0);
 }
 
-// Boards from 1 x 1 to 4 x 5, goals mostly where the target can stand, up to five blocks of the
-// usual shapes and others.
+// Boards from 1 x 1 to 4 x 5, mostly room for the target; goals mostly where the target can
+// stand; up to five blocks of the usual shapes and others, mostly leaving a cell free.
 PiecesOnBoard RandomPieces(std::mt19937_64& rng) {
   auto uniform = [&](int low, int high) { return std::uniform_int_distribution(low, high)(rng); };
   PiecesOnBoard c;
-  c.board.width = static_cast<std::int8_t>(uniform(1, 4));
-  c.board.height = static_cast<std::int8_t>(uniform(1, 5));
+  const bool roomy = uniform(0, 9) < 9;
+  c.board.width = static_cast<std::int8_t>(uniform(roomy ? 2 : 1, 4));
+  c.board.height = static_cast<std::int8_t>(uniform(roomy ? 2 : 1, 5));
   const bool goal_on_board = uniform(0, 9) < 8 && c.board.width >= 2 && c.board.height >= 2;
   c.board.goal_column =
       static_cast<std::int8_t>(goal_on_board ? uniform(1, c.board.width - 1) : uniform(0, 5));
@@ -170,14 +171,20 @@ PiecesOnBoard RandomPieces(std::mt19937_64& rng) {
       static_cast<std::int8_t>(goal_on_board ? uniform(2, c.board.height) : uniform(0, 6));
   static const reference::Shape kShapes[] = {{1, 1}, {1, 1}, {1, 1}, {2, 1}, {1, 2},
                                              {2, 1}, {1, 2}, {2, 2}, {3, 1}, {1, 3}};
-  const int count = uniform(0, 5);
-  for (int i = 0; i < count; ++i) c.blocks.push_back(kShapes[uniform(0, std::size(kShapes) - 1)]);
+  const bool crowded = uniform(0, 9) == 0;
+  int free_cells = c.board.width * c.board.height - 4;
+  for (int tries = uniform(0, 5); tries > 0; --tries) {
+    const reference::Shape shape = kShapes[uniform(0, std::size(kShapes) - 1)];
+    if (!crowded && shape.width * shape.height >= free_cells) continue;
+    free_cells -= shape.width * shape.height;
+    c.blocks.push_back(shape);
+  }
   return c;
 }
 
 TEST_F(Survey, AgreesWithThePlainSurveyOnRandomPieceSets) {
   const std::uint64_t seed = testing::RandomRunSeed();
-  const int sets = testing::RandomRunLength(60);
+  const int sets = testing::RandomRunLength(100);
   std::cout << "random piece sets: TRELLAN_SEED=" << seed << ", " << sets << " sets\n";
   std::mt19937_64 rng(seed);
   for (int n = 0; n < sets; ++n) {
