@@ -1,4 +1,5 @@
-// show, moves, solve and analyze of trellan-cli: a whole report for one file, a line for many.
+// show, moves, solve and analyze of trellan-cli, and what every report is made of: a whole report
+// for one file, a line for many.
 #include "cli/commands.h"
 
 #include <vector>
