@@ -2,6 +2,7 @@
 #include "cli/cli.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -32,7 +33,7 @@ struct Command {
   // What `COMMAND --help` says beyond the synopsis and the options.
   const char* details;
   std::vector<Option> options;
-  // The one option that takes a value, and where it goes; none when null.
+  // The option that names an output, and where its value goes; none when null.
   const char* valued_option;
   std::string Invocation::*value;
   // Several files at once, or at most one.
@@ -51,9 +52,9 @@ constexpr const char* kFileHelp =
     "when it is a regular file; - or a name of standard output such as /dev/stdout writes there.";
 
 constexpr const char* kExitHelp =
-    "exit status: 0 success (solved), 1 no solution (for analyze: from the start), 2 bad usage, a "
-    "refused file, a layout without target or an output not written, 130 stopped by Ctrl+C; with "
-    "several files the worst of them, 2 over 1 over 0.";
+    "exit status: 0 success (solved), 1 no solution (for analyze: from the start; for survey: "
+    "from any position), 2 bad usage, a refused file, a layout without target or an output not "
+    "written, 130 stopped by Ctrl+C; with several files the worst of them, 2 over 1 over 0.";
 
 const Option kJson{"--json", "one JSON object a line per file, instead of text"};
 const Option kStep{"--step", "a move carries a block one cell, not a whole slide"};
@@ -149,6 +150,34 @@ const std::vector<Command>& Commands() {
        Analyze,
        "file\tpositions\tgoal_positions\tmoves\tfarthest\tfarthest_positions\tdead_positions"
        "\tfarthest_from_start\tfarthest_from_start_positions\tshortest_solutions"},
+      {"survey",
+       "[--step] [--json|--table] [--top N] [--save-hardest DIR] FILE...",
+       "every position of the layout's pieces: the hardest, the distances",
+       "Takes the board (size, goal) and the pieces of the layout, not their places, and goes "
+       "through every position of those pieces on that board. Prints positions, goal_positions "
+       "(the target at the goal), solvable_positions (those that can reach a goal), components "
+       "(classes of positions that moves join: on the board every move can be taken back, so "
+       "two positions are in one class when either can reach the other), hardest (the most "
+       "moves a solvable position needs to reach a goal, -1 when none can), hardest_positions, "
+       "the N hardest positions as pictures with the moves each needs (most first, then the "
+       "least in canonical order), and distance_counts: how many positions need exactly d moves, "
+       "for each d from 0. Pieces that cannot stand on the board together, and pieces with no "
+       "position that has the target at the goal (whose components are then not counted), are "
+       "said so on standard error and give status 1. --save-hardest writes the listed positions "
+       "as layouts on the same board, replacing files of those names; DIR is made when missing. "
+       "Ctrl+C cancels.",
+       {kStep,
+        kJson,
+        kTable,
+        {"--top N", "list the N hardest positions (10 by default)"},
+        {"--save-hardest DIR", "write them to DIR/hardest-001.tln ..."}},
+       "--save-hardest",
+       &Invocation::save_hardest,
+       true,
+       true,
+       Survey,
+       "file\tpositions\tgoal_positions\tsolvable_positions\tcomponents\thardest"
+       "\thardest_positions"},
       {"make",
        "[-o OUT.tln] [PICTURE_FILE|-]",
        "a layout file from a text picture",
@@ -224,6 +253,13 @@ int UsageError(std::ostream& err, const std::string& problem) {
   return kExitUsage;
 }
 
+// `text` as a count of 0 or more, in decimal digits alone.
+bool ParseCount(const std::string& text, int& count) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, count);
+  return !text.empty() && text[0] != '-' && error == std::errc() && stop == end;
+}
+
 // Fills `call` from the arguments after the command name; false after printing what is wrong.
 bool Parse(const Command& command, std::span<const std::string> args, Invocation& call,
            std::ostream& err) {
@@ -243,19 +279,26 @@ bool Parse(const Command& command, std::span<const std::string> args, Invocation
       call.help = true;
       continue;
     }
-    if (command.valued_option != nullptr && arg == command.valued_option) {
-      if (i + 1 == args.size()) {
-        UsageError(err, arg + " needs a file name");
-        return false;
-      }
-      call.*command.value = args[++i];
-      continue;
-    }
-    const bool known = std::any_of(command.options.begin(), command.options.end(),
-                                   [&](const Option& option) { return arg == option.name; });
-    if (!known) {
+    const auto option =
+        std::find_if(command.options.begin(), command.options.end(), [&](const Option& option) {
+          const std::string_view name = option.name;
+          return name.substr(0, name.find(' ')) == arg;
+        });
+    if (option == command.options.end()) {
       UsageError(err, "unknown option '" + arg + "' for " + command.name);
       return false;
+    }
+    if (std::string_view(option->name).find(' ') != std::string_view::npos) {
+      const bool count = arg == "--top";
+      if (i + 1 == args.size() || (count && !ParseCount(args[i + 1], call.top))) {
+        UsageError(err, arg + (count                     ? " needs a whole number, 0 or more"
+                               : arg == "--save-hardest" ? " needs a folder name"
+                                                         : " needs a file name"));
+        return false;
+      }
+      ++i;
+      if (!count) call.*command.value = args[i];
+      continue;
     }
     if (arg == "--json") call.json = true;
     if (arg == "--table") call.table = true;
@@ -408,8 +451,9 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
       files.push_back(file);
     }
   }
-  if (!call.save_farthest.empty() && (files.size() > 1 || named_a_folder)) {
-    return UsageError(err, "--save-farthest takes one FILE");
+  if (command->value != nullptr && !(call.*command->value).empty() &&
+      (files.size() > 1 || named_a_folder)) {
+    return UsageError(err, std::string(command->valued_option) + " takes one FILE");
   }
   const bool summary = files.size() > 1 || named_a_folder;
   if (call.table) out << command->table_header << "\n";

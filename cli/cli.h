@@ -40,6 +40,11 @@ struct Invocation {
   // analyze --save-farthest OUT.tln; make -o OUT.tln. Empty when not given.
   std::string save_farthest;
   std::string output;
+  // survey --top N: how many of the hardest positions are listed.
+  int top = 10;
+  // survey --save-hardest DIR: the folder the listed positions are written to; empty when not
+  // given.
+  std::string save_hardest;
 };
 
 // Runs one command line (without the program name): make reads a picture given as "-" from

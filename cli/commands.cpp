@@ -1,4 +1,5 @@
-// show, moves, solve and analyze of trellan-cli: a whole report for one file, a line for many.
+// show, moves, solve and analyze of trellan-cli, and what every report is made of: a whole report
+// for one file, a line for many.
 #include "cli/commands.h"
 
 #include <vector>
@@ -15,9 +16,6 @@
 
 namespace trellan::cli {
 
-namespace {
-
-// One JSON object: `fields` are its members without the braces.
 void PrintJson(const FileReport& report, const std::string& fields) {
   report.out << "{" << (report.summary ? "\"file\":" + JsonString(report.file) + "," : "") << fields
              << "}\n";
@@ -26,6 +24,8 @@ void PrintJson(const FileReport& report, const std::string& fields) {
 std::string Plural(long long count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
+
+namespace {
 
 // A file name as one field of a tab-separated row: a tab, line end or backslash in it would
 // split or shift the row, so they are written as \t, \n, \r and \\.
@@ -47,7 +47,8 @@ std::string TableField(const std::string& text) {
   return field;
 }
 
-// One row of --table: the file, then `fields`.
+}  // namespace
+
 void PrintRow(const FileReport& report, std::initializer_list<std::string> fields) {
   report.out << TableField(report.file);
   for (const std::string& field : fields) report.out << '\t' << field;
@@ -58,8 +59,6 @@ int Interrupted(const FileReport& report) {
   report.err << "trellan-cli: " << report.file << ": interrupted\n";
   return kExitInterrupted;
 }
-
-}  // namespace
 
 int Show(const Invocation& call, const LoadedPuzzle& puzzle, const FileReport& report) {
   const BoardParameters p = CurrentBoardParameters();
