@@ -271,9 +271,10 @@ class KeyRank {
       std::uint32_t joint = 0;
       // How the indices of the free cells change: the indices of the cells the piece takes,
       // highest first, then those of the cells it leaves, among the free cells after the move,
-      // lowest first; kNone where there are fewer.
-      std::uint8_t taken[4];
-      std::uint8_t left[4];
+      // lowest first; kNone where there are fewer. A slide can carry a piece clear of its old
+      // cells, so it may take and leave as many cells as the piece covers.
+      std::uint8_t taken[kMaxBoardWidth * kMaxBoardHeight];
+      std::uint8_t left[kMaxBoardWidth * kMaxBoardHeight];
     };
     Move moves[kMaxBoardWidth * kMaxBoardHeight * (1 + kMaxBlocks)] = {};
     std::uint64_t stamp = 0;

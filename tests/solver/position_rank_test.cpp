@@ -45,6 +45,8 @@ const PieceCase kCases[] = {
     {"a 1x3, a second square, two 1x1 on 4x4", 4, 4, {{1, 3}, {2, 2}, kSingle, kSingle}},
     {"five 1x1 on 3x5", 3, 5, {kSingle, kSingle, kSingle, kSingle, kSingle}},
     {"three wide and no 1x1 on 4x5", 4, 5, {kWide, kWide, kWide}},
+    // A slide carries it clear of its own cells: six taken, six left.
+    {"a 2x3 and three 1x1 on 4x5", 4, 5, {{2, 3}, kSingle, kSingle, kSingle}},
     // Five shapes: keys of 128 bits.
     {"1x1, 2x1, 1x2 and 1x3 on 4x5", 4, 5, {{1, 3}, kWide, kTall, kSingle}},
 };
