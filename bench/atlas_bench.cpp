@@ -2,29 +2,28 @@
 // second, on one thread and on more, up to every core; both move forms.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
 
 #include "cli/atlas_run.h"
 #include "cli/atlas_sets.h"
 #include "model/board_parameters.h"
+#include "solver/solve_progress.h"
+#include "solver/survey.h"
 
 namespace trellan::bench {
 namespace {
 
-// A /proc/self/status figure in bytes ("VmHWM", "VmRSS").
-double StatusBytes(const std::string& name) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind(name + ":", 0) == 0) return 1024.0 * std::stod(line.substr(name.size() + 1));
-  }
-  return 0;
+// The bytes a survey of the set holds at its peak, by its own count.
+double SurveyBytes(const cli::AtlasSet& set) {
+  BlockCount = static_cast<std::int8_t>(set.pieces.blocks.size());
+  SurveyOptions options;
+  options.top = 1;
+  SurveyResult result;
+  SilentProgress progress;
+  SurveyPieces(set.pieces, options, result, progress);
+  return static_cast<double>(result.bytes);
 }
-
-// Starts the peak of the resident memory anew from what is resident now.
-void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void BM_Atlas(benchmark::State& st) {
   const int jobs = static_cast<int>(st.range(0));
@@ -33,16 +32,13 @@ void BM_Atlas(benchmark::State& st) {
   const std::vector<cli::AtlasSet> sets = cli::AtlasSets(2);
   std::vector<std::size_t> all(sets.size());
   std::int64_t positions = 0;
-  std::int64_t largest = 0;
+  std::size_t largest = 0;
   for (std::size_t i = 0; i < sets.size(); ++i) {
     all[i] = i;
     positions += sets[i].positions;
-    largest = std::max(largest, sets[i].positions);
+    if (sets[i].positions > sets[largest].positions) largest = i;
   }
-  double peak = 0;
   for (auto _ : st) {
-    ResetPeakResident();
-    const double before = StatusBytes("VmRSS");
     std::string error;
     if (cli::SurveySets(
             sets, all, jobs, [](std::size_t, const cli::AtlasRow&) { return true; },
@@ -50,12 +46,15 @@ void BM_Atlas(benchmark::State& st) {
       st.SkipWithError(error.c_str());
       break;
     }
-    peak = std::max(peak, StatusBytes("VmHWM") - before);
   }
   st.SetItemsProcessed(st.iterations() * positions);
   st.counters["sets"] = static_cast<double>(sets.size());
-  // The resident memory the run added at its peak, per position of the largest set.
-  st.counters["peak_bytes_per_largest_position"] = peak / static_cast<double>(largest);
+  // At most `jobs` surveys run at once, each in a process of its own: the memory of the run is
+  // at most `jobs` times that of a survey of the largest set.
+  const double bytes = SurveyBytes(sets[largest]);
+  st.counters["largest_set_bytes_per_position"] =
+      bytes / static_cast<double>(sets[largest].positions);
+  st.counters["most_survey_bytes"] = jobs * bytes;
   ContinuousMove = 1;
 }
 
