@@ -176,7 +176,9 @@ const std::vector<Command>& Commands() {
        "and hardest_example (the least of the positions that need the most moves, its rows "
        "joined by /), as survey gives them; then the number of sets and positions, the hardest "
        "set (the first of the rows with the most moves) with its example, and the time taken. "
-       "Every figure is the same for every number of jobs. Ctrl+C stops it with the rows "
+       "A set with no position that has the target at the goal gets hardest -1, and its "
+       "components are counted all the same. Every figure is the same for every number of jobs. "
+       "Ctrl+C stops it with the rows "
        "finished; with --out DIR each finished row is kept in DIR, and the same command with the "
        "same DIR continues where it stopped.",
        {kStep,

@@ -494,6 +494,23 @@ TEST(AtlasRowFile, ARowComesBackFromItsFileAndNothingElseIsTakenForOne) {
   }
 }
 
+TEST_F(Atlas, HasItsLineInTheHelpAndAHelpOfItsOwn) {
+  const CliRun help = Call({"--help"});
+  EXPECT_NE(help.out.find("\n       trellan-cli atlas [--step] [--json] [--jobs N] [--min-free K] "
+                          "[--out DIR]\n"),
+            std::string::npos);
+  EXPECT_NE(help.out.find("\n  atlas    "), std::string::npos);
+  // --help wins over whatever else is given, as for every command.
+  const CliRun own = Call({"atlas", "--jobs", "0", "--help"});
+  EXPECT_EQ(own.status, kExitOk);
+  EXPECT_EQ(own.out.substr(0, own.out.find('\n')),
+            "usage: trellan-cli atlas [--step] [--json] [--jobs N] [--min-free K] [--out DIR]");
+  for (const char* option : {"--step", "--json", "--jobs N", "--min-free K", "--out DIR"}) {
+    EXPECT_NE(own.out.find(std::string("\n  ") + option + "  "), std::string::npos) << option;
+  }
+  EXPECT_EQ(own.err, "");
+}
+
 TEST_F(Atlas, BadUsageAndAnUnusableFolderEndWithStatus2) {
   const std::string file = WriteFile("a-file", {1, 2, 3});
   const struct {
