@@ -258,8 +258,8 @@ int Atlas(const AtlasCall& call, std::ostream& out, std::ostream& err, const Ter
   bool interrupted = false;
   std::string save_error;
   const auto finished = [&](std::size_t index, const AtlasRow& row) {
-    // A row that cannot be kept is still printed, and stops the run: what it would cost to
-    // survey again is lost on the next run.
+    // A row that cannot be kept is still printed, and stops the run: the folder would not hold
+    // what is surveyed from then on.
     const bool keep = folder && save_error.empty();
     const bool kept_now = keep && folder->Keep(row, save_error);
     progress.Clear();

@@ -23,6 +23,7 @@
 #include "model/layout_file.h"
 #include "solver/space_analysis.h"
 #include "solver/survey.h"
+#include "support/file_size_limit.h"
 #include "support/ordinary_user.h"
 #include "support/reference_survey.h"
 #include "tests/cli/cli_fixture.h"
@@ -444,6 +445,30 @@ TEST_F(Atlas, AFolderOfOtherOptionsOrWithABrokenRowIsRefusedAndLeftAsItWas) {
     std::ifstream in(row_file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damage.text);
   }
+}
+
+TEST_F(Atlas, ARowThatCannotBeKeptIsPrintedAndStopsTheRunWithStatus2) {
+  const std::string folder = (TestFolder() / "rows").string();
+  CliRun run;
+  {
+    // Room for the folder's key file, not for a row's.
+    const testing::FileSizeLimit limit(100);
+    run = Call({"atlas", "--json", "--jobs", "1", "--min-free", "14", "--out", folder});
+  }
+  EXPECT_EQ(run.status, kExitUsage);
+  EXPECT_EQ(run.err.rfind("trellan-cli: " + folder + "/set-H", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("\ntrellan-cli: atlas: stopped after 1 of 5 sets; the same command "
+                         "continues from " +
+                         folder + "\n"),
+            std::string::npos)
+      << run.err;
+  ASSERT_EQ(Lines(run.out).size(), 1u);
+  EXPECT_NO_THROW(JsonReader::Parse(run.out));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"atlas.txt"});
 }
 
 TEST(AtlasRowFile, ARowComesBackFromItsFileAndNothingElseIsTakenForOne) {
