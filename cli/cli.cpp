@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/atlas_command.h"
 #include "cli/board_text.h"
 #include "cli/commands.h"
 #include "cli/terminal_progress.h"
@@ -40,7 +41,8 @@ struct Command {
   bool many_files;
   // Moves are made of a placed target and blocks; a layout without its target has none.
   bool needs_target;
-  // Runs on each loaded file; null for make, which reads a picture instead.
+  // Runs on each loaded file; null for make, which reads a picture instead, and for atlas,
+  // which reads no file.
   int (*run)(const Invocation&, const LoadedPuzzle&, const FileReport&);
   // The header line of --table; null where the command has no table.
   const char* table_header;
@@ -189,6 +191,32 @@ const std::vector<Command>& Commands() {
        {{"-o OUT.tln", "replaced whole or not at all; - is standard output"}},
        "-o",
        &Invocation::output,
+       false,
+       false,
+       nullptr,
+       nullptr},
+      {"atlas",
+       "[--step] [--json] [--jobs N] [--min-free K] [--out DIR]",
+       "every set of pieces that fits the board, surveyed, one row a set",
+       "Surveys every set of pieces made of the 2x2 target and any numbers of 2x1, 1x2 and 1x1 "
+       "blocks that fits the 4x5 board with its goal at column 2, row 5 and leaves at least K "
+       "cells free. One row a set, ordered by the number of 2x1 blocks, then 1x2, then 1x1: "
+       "positions, goal_positions, solvable_positions, components, hardest, hardest_positions "
+       "and hardest_example (the least of the positions that need the most moves, its rows "
+       "joined by /), as survey gives them; then the number of sets and positions, the hardest "
+       "set (the first of the rows with the most moves) with its example, and the time taken. "
+       "A set with no position that has the target at the goal gets hardest -1, and its "
+       "components are counted all the same. Every figure is the same for every number of jobs. "
+       "Ctrl+C stops it with the rows "
+       "finished; with --out DIR each finished row is kept in DIR, and the same command with the "
+       "same DIR continues where it stopped.",
+       {kStep,
+        {"--json", "one JSON object a row, then one with the summary"},
+        {"--jobs N", "threads at work at once (default: one a core)"},
+        {"--min-free K", "the fewest cells a set leaves free, 0 to 16 (default 2)"},
+        {"--out DIR", "keep each finished row in DIR, and continue from it"}},
+       nullptr,
+       nullptr,
        false,
        false,
        nullptr,
@@ -402,6 +430,20 @@ int RunFile(const Command& command, const Invocation& call, const std::string& f
   return command.run(call, puzzle, report);
 }
 
+// atlas reads no FILE and takes options with values of its own.
+int RunAtlas(const Command& command, std::span<const std::string> args, std::ostream& out,
+             std::ostream& err, const Terminal& terminal) {
+  if (std::any_of(args.begin(), args.end(),
+                  [](const std::string& arg) { return arg == "--help" || arg == "-h"; })) {
+    out << CommandHelp(command);
+    return kExitOk;
+  }
+  AtlasCall call;
+  std::string problem;
+  if (!ParseAtlasOptions(args, call, problem)) return UsageError(err, problem);
+  return Atlas(call, out, err, terminal);
+}
+
 }  // namespace
 
 int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& out,
@@ -420,6 +462,9 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
                                     [&](const Command& c) { return args[0] == c.name; });
   if (command == commands.end()) return UsageError(err, "unknown command '" + args[0] + "'");
 
+  if (std::string_view(command->name) == "atlas") {
+    return RunAtlas(*command, args.subspan(1), out, err, terminal);
+  }
   Invocation call;
   if (!Parse(*command, args.subspan(1), call, err)) return kExitUsage;
   if (call.help) {
