@@ -22,9 +22,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kMostMinFree = 16;
 constexpr int kMostJobs = 1024;
 
-// Back to the start of the line, and the line erased.
-constexpr const char* kClearLine = "\r\033[K";
-
 bool ReadInt(const std::string& text, int low, int high, int& value) {
   const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && at == text.data() + text.size() && value >= low && value <= high;

@@ -9,9 +9,6 @@ volatile std::sig_atomic_t interrupted = 0;
 
 extern "C" void OnInterrupt(int) { RequestInterrupt(); }
 
-// Back to the start of the line, and the line erased.
-constexpr const char* kClearLine = "\r\033[K";
-
 }  // namespace
 
 void RequestInterrupt() { interrupted = 1; }

@@ -9,6 +9,9 @@
 
 namespace trellan::cli {
 
+// Back to the start of the line, and the line erased: how every progress line redraws itself.
+inline constexpr const char* kClearLine = "\r\033[K";
+
 // Marks a cancel request; what the SIGINT handler does. Async-signal-safe.
 void RequestInterrupt();
 // Whether a cancel request is pending; forgets it.
