@@ -271,7 +271,7 @@ TEST(JsonString, EscapesWhatIsNotWellFormedUtf8AsSurrogatesOfItsBytes) {
 TEST_F(Cli, JsonNamesAFileWhoseNameIsNotUtf8) {
   const std::string odd = WriteFile("lay\xffout.tln", {4, 5, 2, 5, 0, 4, 5, 2, 3});
   const std::string folder = odd.substr(0, odd.rfind('/') + 1);
-  for (const char* command : {"show", "solve", "analyze"}) {
+  for (const char* command : {"show", "solve", "analyze", "survey"}) {
     SCOPED_TRACE(command);
     const CliRun run = Call({command, "--json", odd, Sample("example.tln")});
     EXPECT_EQ(run.out.substr(0, run.out.find(',')),
@@ -283,7 +283,7 @@ TEST_F(Cli, ADashReadsOneLayoutFromStandardInputThroughTheSameBound) {
   const std::vector<std::uint8_t> bytes = {4, 5, 2, 5, 0, 4, 5, 2, 3};
   const std::string file = WriteFile("alone.tln", bytes);
   const std::string input(bytes.begin(), bytes.end());
-  for (const char* command : {"show", "solve", "analyze"}) {
+  for (const char* command : {"show", "solve", "analyze", "survey"}) {
     SCOPED_TRACE(command);
     const CliRun piped = Call({command, "-"}, {}, input);
     EXPECT_EQ(piped.status, kExitOk);
@@ -326,7 +326,7 @@ TEST_F(Cli, TableGivesAHeaderAndOneTabSeparatedRowPerFile) {
 TEST_F(Cli, CtrlCStopsTheWholeRunWith130) {
   const std::string classic = Sample("classic.tln");
   const std::string example = Sample("example.tln");
-  for (const char* command : {"show", "solve", "analyze"}) {
+  for (const char* command : {"show", "solve", "analyze", "survey"}) {
     SCOPED_TRACE(command);
     RequestInterrupt();
     const CliRun run = Call({command, classic, example}, {.catch_interrupt = true});
