@@ -237,13 +237,15 @@ class MoveEnumeration : public PositionCode<Key> {
         const int bit = HighestBit(rest);
         rest ^= Key{1} << bit;
         const int rank = bits - 1 - bit;
-        const std::uint8_t* const begin = list + starts[rank];
-        const std::uint8_t* const end = list + starts[rank + 1];
-        visited += static_cast<int>(end - begin);
+        // One move or two (see Memo), written out: no loop over a block's moves.
+        const std::uint8_t* const to = list + starts[rank];
+        const int count = starts[rank + 1] - starts[rank];
+        visited += count;
         const Key left = key ^ (Key{1} << bit);
         const std::uint32_t cells = free_cells ^ BlockCells(bit);
-        for (const std::uint8_t* to = begin; to != end; ++to) {
-          if (!visit(left ^ (Key{1} << *to), target, cells ^ arrival[*to])) return -1;
+        if (!visit(left ^ (Key{1} << to[0]), target, cells ^ arrival[to[0]])) return -1;
+        if (count > 1 && !visit(left ^ (Key{1} << to[1]), target, cells ^ arrival[to[1]])) {
+          return -1;
         }
       }
       return visited;
