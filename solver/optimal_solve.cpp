@@ -313,17 +313,18 @@ class LayeredSearch {
                                                int& examined) {
     std::size_t n = 0;
     bool at_goal = false;
-    code_.ForEachTargetSuccessor(key, moves, [&](Key successor, int to, std::uint32_t info) {
-      if ((goal_places_ >> to & 1) != 0) {
-        goal_ = successor;
-        goal_entry_ = entry;
-        at_goal = true;
-        return false;
-      }
-      if (prefetch) recent_.Prefetch(successor);
-      made[n++] = {successor, info};
-      return true;
-    });
+    code_.ForEachTargetSuccessor(
+        key, moves, [&](Key successor, int to, std::uint32_t info) __attribute__((always_inline)) {
+          if ((goal_places_ >> to & 1) != 0) {
+            goal_ = successor;
+            goal_entry_ = entry;
+            at_goal = true;
+            return false;
+          }
+          if (prefetch) recent_.Prefetch(successor);
+          made[n++] = {successor, info};
+          return true;
+        });
     StoreNew(made, n, stored);
     examined = static_cast<int>(n);
     return at_goal;
