@@ -7,6 +7,7 @@
 #include <chrono>
 #include <iterator>
 
+#include "bench/timed_solve.h"
 #include "solver/optimal_solve.h"
 #include "solver/space_analysis.h"
 #include "support/allocation_counter.h"
@@ -30,9 +31,9 @@ state LargeSpace(std::int8_t goal_row) {
 }
 
 struct Figures {
-  double seconds;
-  std::size_t peak_bytes;
-  std::int64_t positions;
+  double seconds = 0;
+  std::size_t peak_bytes = 0;
+  std::int64_t positions = 0;
 };
 
 template <typename Run>
@@ -54,12 +55,7 @@ void Report(benchmark::State& st, const Figures& best) {
 
 template <typename Run>
 void Measure(benchmark::State& st, Run run) {
-  Figures best{1e30, 0, 0};
-  for (auto _ : st) {
-    const Figures f = Time(run);
-    if (f.seconds < best.seconds) best = f;
-  }
-  Report(st, best);
+  Report(st, Fastest(st, [&] { return Time(run); }));
   ContinuousMove = 1;
 }
 
@@ -73,11 +69,7 @@ void BM_AnalyzeLargeSpace(benchmark::State& st) {
     return analysis.positions;
   });
 }
-BENCHMARK(BM_AnalyzeLargeSpace)
-    ->ArgName("continuous")
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyzeLargeSpace)->Apply(InBothMoveForms);
 
 // positions: what the solver stored.
 void SolveLargeSpace(benchmark::State& st, std::int8_t goal_row) {
@@ -93,19 +85,11 @@ void SolveLargeSpace(benchmark::State& st, std::int8_t goal_row) {
 }
 
 void BM_OptimalSolveLargeSpace(benchmark::State& st) { SolveLargeSpace(st, 5); }
-BENCHMARK(BM_OptimalSolveLargeSpace)
-    ->ArgName("continuous")
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OptimalSolveLargeSpace)->Apply(InBothMoveForms);
 
 // Goal row 1: no 2x2 target stands on it.
 void BM_OptimalSolveWholeLargeSpace(benchmark::State& st) { SolveLargeSpace(st, 1); }
-BENCHMARK(BM_OptimalSolveWholeLargeSpace)
-    ->ArgName("continuous")
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OptimalSolveWholeLargeSpace)->Apply(InBothMoveForms);
 
 }  // namespace
 }  // namespace trellan::bench

@@ -20,12 +20,7 @@ Run SolveClassic(SolverFunction solver) {
 // The benchmark loop over `solver`; the counters come from the fastest iteration.
 Run Measure(benchmark::State& st, SolverFunction solver) {
   ContinuousMove = static_cast<std::uint8_t>(st.range(0));
-  Run best;
-  best.seconds = 1e30;
-  for (auto _ : st) {
-    const Run run = SolveClassic(solver);
-    if (run.seconds < best.seconds) best = run;
-  }
+  const Run best = Fastest(st, [&] { return SolveClassic(solver); });
   ContinuousMove = 1;
   st.counters["moves"] = best.moves;
   st.counters["examined"] = best.stats.count;
@@ -62,17 +57,13 @@ void BM_OptimalSolve(benchmark::State& st) {
   st.counters["fast_ms"] = c.fast_seconds * 1e3;
   st.counters["speedup_vs_plain"] = c.plain_seconds / c.fast_seconds;
 }
-BENCHMARK(BM_OptimalSolve)->ArgName("continuous")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OptimalSolve)->Apply(InBothMoveForms);
 
 void BM_QuickSolve(benchmark::State& st) { Measure(st, QuickSolve); }
-BENCHMARK(BM_QuickSolve)->ArgName("continuous")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSolve)->Apply(InBothMoveForms);
 
 void BM_PlainOptimalSolve(benchmark::State& st) { Measure(st, reference::OptimalSolve); }
-BENCHMARK(BM_PlainOptimalSolve)
-    ->ArgName("continuous")
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainOptimalSolve)->Apply(InBothMoveForms);
 
 }  // namespace
 }  // namespace trellan::bench

@@ -1,5 +1,5 @@
-// One timed solve with the peak of what it allocated, and the median of timings, for the
-// solver benchmarks.
+// One timed solve with the peak of what it allocated, the fastest of a benchmark's iterations,
+// the median of timings, and the registration in both move forms, for the solver benchmarks.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -38,6 +38,24 @@ inline Run SolveOnce(state start, SolverFunction solver) {
   run.moves = solved ? path.Count() - 1 : -1;
   benchmark::DoNotOptimize(path);
   return run;
+}
+
+// The fastest of the benchmark's iterations, each the result of once(), which has its `seconds`.
+template <typename Once>
+auto Fastest(benchmark::State& st, Once once) {
+  auto best = decltype(once()){};
+  best.seconds = 1e30;
+  for (auto _ : st) {
+    const auto result = once();
+    if (result.seconds < best.seconds) best = result;
+  }
+  return best;
+}
+
+// For ->Apply: the benchmark in both move forms, its argument "continuous" 1 (sliding) and 0
+// (one cell), in milliseconds.
+inline void InBothMoveForms(benchmark::internal::Benchmark* b) {
+  b->ArgName("continuous")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 }
 
 inline double Median(std::vector<double> samples) {

@@ -96,8 +96,13 @@ class MoveEnumeration : public PositionCode<Key> {
   };
   // Inlined: the searches call it for every position they expand.
   [[gnu::always_inline]] Moves Resolve(std::uint32_t free_cells) const {
-    if (!memo_.enabled || !Memo::AtMostTwo(free_cells)) return Direct(free_cells);
+    if (!MayList(free_cells)) return Direct(free_cells);
     return memo_.Find(*this, free_cells);
+  }
+  // Whether Resolve may give a list for `free_cells`. Every position of a search has as many
+  // free cells, so a search where it is false may take Direct for every position.
+  bool MayList(std::uint32_t free_cells) const {
+    return memo_.enabled && Memo::AtMostTwo(free_cells);
   }
   // The moves with `free_cells` free, worked out per piece.
   static Moves Direct(std::uint32_t free_cells) { return {free_cells, nullptr, nullptr, Key{0}}; }
@@ -106,7 +111,7 @@ class MoveEnumeration : public PositionCode<Key> {
   // state::GetBlockSlides (continuous) or of the directions (one cell). Stops, returning false,
   // as soon as emit returns false.
   template <typename Emit>
-  bool ForEachTargetMove(const Moves& moves, int from, Emit&& emit) const {
+  [[gnu::always_inline]] bool ForEachTargetMove(const Moves& moves, int from, Emit&& emit) const {
     if (moves.starts != nullptr) return Listed(moves, BlockBits() + from, emit);
     return Slides(targets_, from, moves.free_cells, emit);
   }
@@ -209,10 +214,11 @@ class MoveEnumeration : public PositionCode<Key> {
                                                      Visit&& visit) const {
     const int target = TargetOf(key);
     const std::uint32_t left = (TargetCells(target) ^ moves.free_cells) | target_arrival_;
-    return ForEachTargetMove(moves, target, [&](int to) {
-      return visit(key ^ (static_cast<Key>(target ^ to) << BlockBits()), to,
-                   left ^ TargetCells(to));
-    });
+    return ForEachTargetMove(
+        moves, target, [&](int to) __attribute__((always_inline)) {
+          return visit(key ^ (static_cast<Key>(target ^ to) << BlockBits()), to,
+                       left ^ TargetCells(to));
+        });
   }
   template <typename Visit>
   [[gnu::always_inline]] int ForEachBlockSuccessor(Key key, const Moves& moves, Key blocks,
@@ -220,56 +226,53 @@ class MoveEnumeration : public PositionCode<Key> {
     const int target = TargetOf(key);
     const int bits = BlockBits();
     int visited = 0;
-    // Per block, what its successors share, worked out before its moves.
-    auto each_move = [&](int bit, auto&& moves_of) __attribute__((always_inline)) {
-      const Key left = key ^ (Key{1} << bit);
-      const std::uint32_t cells = moves.free_cells ^ BlockCells(bit);
-      return moves_of(
-          [&](int to) { return visit(left ^ (Key{1} << to), target, cells ^ Arrival(to)); });
-    };
     if (moves.starts != nullptr) {
       // Read before the visits, whose stores could otherwise be taken to change them.
       const std::uint8_t* const list = moves.list;
-      const std::uint8_t* const starts = moves.starts;
+      // By key bit: the place of rank bits - 1 - bit starts at starts_by_bit[-bit].
+      const std::uint8_t* const starts_by_bit = moves.starts + (bits - 1);
       const std::uint32_t* const arrival = arrival_;
       const std::uint32_t free_cells = moves.free_cells;
       for (Key rest = blocks; rest != 0;) {
         const int bit = HighestBit(rest);
         rest ^= Key{1} << bit;
-        const int rank = bits - 1 - bit;
-        const std::uint8_t* const begin = list + starts[rank];
-        const std::uint8_t* const end = list + starts[rank + 1];
-        visited += static_cast<int>(end - begin);
+        // One move or two (see Memo), written out: no loop over a block's moves.
+        const std::uint8_t* const to = list + starts_by_bit[-bit];
+        const int count = starts_by_bit[1 - bit] - starts_by_bit[-bit];
+        visited += count;
         const Key left = key ^ (Key{1} << bit);
         const std::uint32_t cells = free_cells ^ BlockCells(bit);
-        for (const std::uint8_t* to = begin; to != end; ++to) {
-          if (!visit(left ^ (Key{1} << *to), target, cells ^ arrival[*to])) return -1;
+        if (!visit(left ^ (Key{1} << to[0]), target, cells ^ arrival[to[0]])) return -1;
+        if (count > 1 && !visit(left ^ (Key{1} << to[1]), target, cells ^ arrival[to[1]])) {
+          return -1;
         }
       }
       return visited;
     }
     // Without a list, the 1x1 blocks first, each one's places in cell order (SingleMoves), then
     // the other blocks: which kind a block is would be a branch as hard to foresee as where it
-    // goes.
-    auto counted = [&](auto&& emit) {
-      return [&](int to) {
-        ++visited;
-        return emit(to);
-      };
-    };
+    // goes. A 1x1 beside a free cell always moves, so what its successors share is worked out
+    // before its moves; most other blocks there cannot move, and each of their moves is worked
+    // out whole.
     const bool all = ForEachSetBit(blocks & SingleBits(), [&](int bit) {
-      return each_move(bit, [&](auto&& emit) {
-        for (std::uint32_t r = SingleMoves(bit, moves); r != 0; r &= r - 1) {
-          if (!counted(emit)(static_cast<int>(single_at_[std::countr_zero(r)]))) return false;
-        }
-        return true;
-      });
+      const Key left = key ^ (Key{1} << bit);
+      const std::uint32_t cells = moves.free_cells ^ BlockCells(bit);
+      for (std::uint32_t r = SingleMoves(bit, moves); r != 0; r &= r - 1) {
+        const int to = single_at_[std::countr_zero(r)];
+        ++visited;
+        if (!visit(left ^ (Key{1} << to), target, cells ^ Arrival(to))) return false;
+      }
+      return true;
     });
     const bool rest = all && ForEachSetBit(blocks & ~SingleBits(), [&](int bit) {
-                        return each_move(bit, [&](auto&& emit) {
-                          return Slides(blocks_, bits - 1 - bit, moves.free_cells,
-                                        [&](int to) { return counted(emit)(bits - 1 - to); });
-                        });
+                        return Slides(
+                            blocks_, bits - 1 - bit,
+                            moves.free_cells, [&](int rank) __attribute__((always_inline)) {
+                              const int to = bits - 1 - rank;
+                              ++visited;
+                              return visit(key ^ (Key{1} << bit) ^ (Key{1} << to), target,
+                                           moves.free_cells ^ BlockCells(bit) ^ Arrival(to));
+                            });
                       });
     return rest ? visited : -1;
   }
@@ -321,8 +324,8 @@ class MoveEnumeration : public PositionCode<Key> {
   // directions up, right, down, left. Without continuous moves only the start's neighbours
   // count.
   template <typename Emit>
-  bool Slides(const std::vector<Placement>& places, int start, std::uint32_t free_cells,
-              Emit&& emit) const {
+  [[gnu::always_inline]] bool Slides(const std::vector<Placement>& places, int start,
+                                     std::uint32_t free_cells, Emit&& emit) const {
     const Placement& first = places[static_cast<std::size_t>(start)];
     if ((first.step_cells & free_cells) == 0) return true;
     const std::uint32_t occupied =

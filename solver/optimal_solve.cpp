@@ -81,6 +81,7 @@ class LayeredSearch {
   bool Run(const state& start, SolutionPath& path, SolveStats& stats) {
     const Key root = code_.Encode(start);
     const std::uint32_t free = code_.FreeCells(root);
+    lists_moves_ = code_.MayList(free);
     // At least one: the key set holds the root in any case.
     most_successors_ = std::max<std::size_t>(
         1, static_cast<std::size_t>(MostSuccessors(table_, start, std::popcount(free))));
@@ -207,6 +208,13 @@ class LayeredSearch {
   // (null), it stops at the first entry it meets that reaches the goal (kGoalAhead). A pointer,
   // not an optional: the compiler keeps it in a register through the loop.
   Outcome Expand(const Layer& expanded, int i, const Key* goal) {
+    return lists_moves_ ? ExpandLayer<true>(expanded, i, goal)
+                        : ExpandLayer<false>(expanded, i, goal);
+  }
+  // Expand where the moves may be listed (kListed), or are worked out per piece for every
+  // entry: made apart, so that the code of either walk takes no registers from the other's.
+  template <bool kListed>
+  Outcome ExpandLayer(const Layer& expanded, int i, const Key* goal) {
     const bool reporting = goal != nullptr;
     // The successors of one entry, made before any is looked up: the lookups then run in one
     // loop, whose stores the compiler can keep apart from the search's own fields.
@@ -222,28 +230,66 @@ class LayeredSearch {
       if (stored > limit) limit = MakeRoom(i, stored);
       const Key key = entries[entry].key;
       if (goal && *goal < key) continue;
-      const Moves moves = code_.Resolve(entries[entry].FreeCells());
+      const std::uint32_t free = entries[entry].FreeCells();
       const std::uint32_t moved = entries[entry].Moved();
-      int examined = 0;
-      if (goal && key == *goal) {
-        // The entry itself is never at the goal: its target moves up to the goal count.
-        StoreTargetMoves(key, moves, entry, made, prefetch, stored, examined);
+      Expansion done;
+      if constexpr (kListed) {
+        const Moves moves = code_.Resolve(free);
+        done = moves.starts != nullptr
+                   ? ExpandEntry(key, moves, moved, entry, goal, made, prefetch, stored)
+                   : ExpandUnlisted(key, free, moved, entry, goal, made, prefetch, stored);
       } else {
-        if (moved == kTargetMoved) {
-          examined = code_.TargetMoveCount(moves, code_.TargetOf(key));
-        } else if (StoreTargetMoves(key, moves, entry, made, prefetch, stored, examined)) {
-          outcome = Outcome::kGoalAhead;
-          break;
-        }
-        examined += StoreBlockMoves(key, moves, moved, made, prefetch, stored);
+        done = ExpandEntry(key, MoveEnumeration<Key>::Direct(free), moved, entry, goal, made,
+                           prefetch, stored);
       }
-      if (Count(examined, i, reporting, count_)) {
+      stored = done.stored;
+      if (done.goal_ahead) {
+        outcome = Outcome::kGoalAhead;
+        break;
+      }
+      if (Count(done.examined, i, reporting, count_)) {
         outcome = Outcome::kCancelled;
         break;
       }
     }
     stored_ = stored;
     return outcome;
+  }
+
+  // What the expansion of one entry stored and examined, and whether it met the goal without
+  // a goal key.
+  struct Expansion {
+    std::size_t stored;
+    int examined;
+    bool goal_ahead;
+  };
+
+  // Stores the new successors of the entry `entry`, of `key`, with `moves`, in Expand's way
+  // (see there), after the `stored` entries stored so far.
+  [[gnu::always_inline]] Expansion ExpandEntry(Key key, const Moves& moves, std::uint32_t moved,
+                                               std::uint32_t entry, const Key* goal, Entry* made,
+                                               bool prefetch, std::size_t stored) {
+    int examined = 0;
+    if (goal && key == *goal) {
+      // The entry itself is never at the goal: its target moves up to the goal count.
+      StoreTargetMoves(key, moves, entry, made, prefetch, stored, examined);
+      return {stored, examined, false};
+    }
+    if (moved == kTargetMoved) {
+      examined = code_.TargetMoveCount(moves, code_.TargetOf(key));
+    } else if (StoreTargetMoves(key, moves, entry, made, prefetch, stored, examined)) {
+      return {stored, examined, true};
+    }
+    examined += StoreBlockMoves(key, moves, moved, made, prefetch, stored);
+    return {stored, examined, false};
+  }
+  // As ExpandEntry for an entry whose moves are worked out per piece in a search where most
+  // are listed: a function of its own, for the reason ExpandLayer is made twice.
+  [[gnu::noinline]] Expansion ExpandUnlisted(Key key, std::uint32_t free, std::uint32_t moved,
+                                             std::uint32_t entry, const Key* goal, Entry* made,
+                                             bool prefetch, std::size_t stored) {
+    return ExpandEntry(key, MoveEnumeration<Key>::Direct(free), moved, entry, goal, made, prefetch,
+                       stored);
   }
 
   // Layer i and the key set grow by the same entries, so both have room for the successors of
@@ -267,17 +313,18 @@ class LayeredSearch {
                                                int& examined) {
     std::size_t n = 0;
     bool at_goal = false;
-    code_.ForEachTargetSuccessor(key, moves, [&](Key successor, int to, std::uint32_t info) {
-      if ((goal_places_ >> to & 1) != 0) {
-        goal_ = successor;
-        goal_entry_ = entry;
-        at_goal = true;
-        return false;
-      }
-      if (prefetch) recent_.Prefetch(successor);
-      made[n++] = {successor, info};
-      return true;
-    });
+    code_.ForEachTargetSuccessor(
+        key, moves, [&](Key successor, int to, std::uint32_t info) __attribute__((always_inline)) {
+          if ((goal_places_ >> to & 1) != 0) {
+            goal_ = successor;
+            goal_entry_ = entry;
+            at_goal = true;
+            return false;
+          }
+          if (prefetch) recent_.Prefetch(successor);
+          made[n++] = {successor, info};
+          return true;
+        });
     StoreNew(made, n, stored);
     examined = static_cast<int>(n);
     return at_goal;
@@ -429,6 +476,8 @@ class LayeredSearch {
   // Per target place, the cells that must be free for the target to reach a goal place.
   std::vector<std::uint32_t> goal_needs_;
   const PlacementTable& table_;
+  // Whether the moves of the search's positions may be listed (MayList).
+  bool lists_moves_ = false;
   // The most successors of one entry: the room kept free in layer i and the key set.
   std::size_t most_successors_ = 0;
   std::vector<Layer> layers_;
