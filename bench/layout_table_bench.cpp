@@ -71,13 +71,9 @@ const bool kRegistered = [] {
       for (const std::uint8_t continuous : {1, 0}) {
         const std::string name = std::string("Table/") + layout.name + "/" + pair.name + "/" +
                                  (continuous ? "sliding" : "one_cell");
-        benchmark::RegisterBenchmark(name.c_str(),
-                                     [&layout, pair, continuous](benchmark::State& st) {
-                                       MeasureRow(st, layout, pair.fast, pair.plain, continuous);
-                                     })
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        RegisterTableRow(name, [&layout, pair, continuous](benchmark::State& st) {
+          MeasureRow(st, layout, pair.fast, pair.plain, continuous);
+        });
       }
     }
   }

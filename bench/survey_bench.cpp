@@ -85,13 +85,9 @@ const bool kRegistered = [] {
       for (const int jobs : {1, 15}) {
         const std::string row = "Survey/" + name + "/" + (continuous ? "sliding" : "one_cell") +
                                 "/jobs:" + std::to_string(jobs);
-        benchmark::RegisterBenchmark(row.c_str(),
-                                     [&layout, continuous, jobs](benchmark::State& st) {
-                                       MeasureRow(st, layout, continuous, jobs);
-                                     })
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        RegisterTableRow(row, [&layout, continuous, jobs](benchmark::State& st) {
+          MeasureRow(st, layout, continuous, jobs);
+        });
       }
     }
   }

@@ -1,11 +1,13 @@
 // One timed solve with the peak of what it allocated, the fastest of a benchmark's iterations,
-// the median of timings, and the registration in both move forms, for the solver benchmarks.
+// the median of timings, and the registrations in both move forms and of a table's rows, for the
+// solver benchmarks.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "model/state.h"
@@ -56,6 +58,15 @@ auto Fastest(benchmark::State& st, Once once) {
 // (one cell), in milliseconds.
 inline void InBothMoveForms(benchmark::internal::Benchmark* b) {
   b->ArgName("continuous")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+}
+
+// A row of a table of layouts: one iteration, timed by the row itself, in milliseconds.
+template <typename Measure>
+void RegisterTableRow(const std::string& name, Measure measure) {
+  benchmark::RegisterBenchmark(name.c_str(), measure)
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
 }
 
 inline double Median(std::vector<double> samples) {
