@@ -1,35 +1,59 @@
 // NodeStore: the quick solver's nodes, each a key and a parent by node index, with a lookup
-// from key to node.
+// that tells whether a key is stored.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "solver/key_hash.h"
+#include "solver/numbered_lookup.h"
+#include "solver/rank_lookup.h"
 
 namespace trellan {
 
 // Nodes are numbered in the order they are added and never move or leave, so a parent is a
-// node index. The lookup is an open-addressed table of node indices, at most 5/8 full, each
-// slot with a few bits of the key's hash so that a probe seldom reads a key that is not the
-// one looked for. It grows by half, not twofold, so that it holds 1.6 to 2.4 4-byte slots per
-// node, not up to 3.2, beside the key and the parent; fuller, the probes grow long. Growing
+// node index. The lookup starts as an open-addressed table of node indices, at most 5/8 full,
+// each slot with a few bits of the key's hash so that a probe seldom reads a key that is not
+// the one looked for. It grows by half, not twofold, so that it holds 1.6 to 2.4 4-byte slots
+// per node, not up to 3.2, beside the key and the parent; fuller, the probes grow long. Growing
 // rebuilds the table from the keys, so the old table is gone before the new one is made.
+//
+// A search that has grown to a fair share of its rank space (see KeyRank) turns to the
+// numbered lookup instead, one bit per rank: at a growth, when the bitmap and the numbering's
+// tables take no more bytes than the grown table would. A lookup there reads one bit, in a
+// table no larger, where the hash lookup reads a slot and most often the key it names; and
+// from then on the store holds no more lookup bytes however far it grows. Either way the store
+// answers the same.
 template <typename Key>
 class NodeStore {
  public:
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+  // Makes the numbered lookup of the search's keys when their numbering has at most
+  // `max_ranks` ranks.
+  using MakeLookup = std::function<std::optional<RankLookup<Key>>(std::uint64_t max_ranks)>;
 
-  // REQUIRES: every key added below bit `key_bits`.
-  explicit NodeStore(int key_bits) : keys_(key_bits) { MakeSlots(kFirstSlots); }
+  // REQUIRES: every key added below bit `key_bits`, and one that the lookups of `make_lookup`
+  // rank, if given.
+  explicit NodeStore(int key_bits, MakeLookup make_lookup = {},
+                     NumberedLookup when = NumberedLookup::kNever)
+      : keys_(key_bits), make_lookup_(std::move(make_lookup)), when_(make_lookup_ ? when : kNever) {
+    MakeSlots(kFirstSlots);
+  }
 
   // Adds `key` with `parent` unless it is stored already. Returns its node index when added,
   // kNone when it was there. Throws std::bad_alloc beyond 2^27 nodes. Most keys a search
   // looks up are there already, so only that way is made inline.
   [[gnu::always_inline]] std::uint32_t Add(Key key, std::uint32_t parent) {
+    if (numbered_) {
+      // Most keys are one move from their parent, which is ranked from then on.
+      const Key near = parent < keys_.size() ? keys_[parent] : key;
+      return numbered_->InsertNear(near, key) ? AddNumbered(key, parent) : kNone;
+    }
     const std::uint64_t hash = Hash(key);
     const std::uint32_t tag = static_cast<std::uint32_t>(hash) & kTagMask;
     std::size_t i = Home(hash);
@@ -39,30 +63,40 @@ class NodeStore {
     return Insert(key, hash, parent, i);
   }
 
-  // The node of `key`, or kNone when it is not stored.
-  std::uint32_t Find(Key key) const {
-    const std::uint64_t hash = Hash(key);
-    const std::uint32_t tag = static_cast<std::uint32_t>(hash) & kTagMask;
-    for (std::size_t i = Home(hash); slots_[i] != kEmpty; i = Next(i)) {
-      if ((slots_[i] & kTagMask) == tag && keys_[NodeAt(i)] == key) return NodeAt(i);
+  // Whether `key` is one of the first `count` nodes. Once numbered, the cost grows with the
+  // nodes from `count` on: it is meant for the few one expansion added.
+  bool StoredBefore(Key key, std::size_t count) const {
+    if (!numbered_) return Find(key) < count;
+    if (!numbered_->Contains(key)) return false;
+    for (std::size_t node = count; node < keys_.size(); ++node) {
+      if (keys_[node] == key) return false;
     }
-    return kNone;
+    return true;
   }
 
-  // Starts loading the slot where the probe run of `key` starts, for a later Add.
-  void Prefetch(Key key) const { __builtin_prefetch(slots_.get() + Home(Hash(key))); }
+  // Starts loading what a later Add of `key` reads first.
+  void Prefetch(Key key) const {
+    if (!numbered_) __builtin_prefetch(slots_.get() + Home(Hash(key)));
+  }
 
   Key KeyOf(std::uint32_t node) const { return keys_[node]; }
   std::uint32_t ParentOf(std::uint32_t node) const { return parents_[node]; }
   std::size_t Size() const { return keys_.size(); }
+  // Whether the store has turned to the numbered lookup.
+  bool Numbered() const { return numbered_.has_value(); }
 
  private:
+  static constexpr NumberedLookup kNever = NumberedLookup::kNever;
   static constexpr int kTagBits = 5;
   static constexpr std::uint32_t kTagMask = (1u << kTagBits) - 1;
   // Node indices are stored one more than themselves above the tag, so 0 is free as empty.
   static constexpr std::uint32_t kEmpty = 0;
   static constexpr std::size_t kMaxNodes = std::size_t{1} << (32 - kTagBits);
   static constexpr std::size_t kFirstSlots = 64;
+  // Below this many nodes a search is over too soon for the numbering's tables to pay.
+  static constexpr std::size_t kFirstNumbered = std::size_t{1} << 15;
+  // The most ranks a store made to turn at once takes: a bitmap of 8 MiB.
+  static constexpr std::uint64_t kMostRanksAtOnce = std::uint64_t{1} << 26;
 
   static std::uint32_t Slot(std::uint32_t node, std::uint32_t tag) {
     return (node + 1) << kTagBits | tag;
@@ -82,12 +116,33 @@ class NodeStore {
     return h ^ (h >> 40);
   }
 
+  // The node of `key` in the hash lookup, or kNone when it is not stored.
+  std::uint32_t Find(Key key) const {
+    const std::uint64_t hash = Hash(key);
+    const std::uint32_t tag = static_cast<std::uint32_t>(hash) & kTagMask;
+    for (std::size_t i = Home(hash); slots_[i] != kEmpty; i = Next(i)) {
+      if ((slots_[i] & kTagMask) == tag && keys_[NodeAt(i)] == key) return NodeAt(i);
+    }
+    return kNone;
+  }
+
   // Adds the node of `key`, which is not stored, at the empty slot `free` that ends its probe
-  // run, or in a table grown first.
+  // run, or in a table grown first, or in the numbered lookup turned to.
   [[gnu::noinline]] std::uint32_t Insert(Key key, std::uint64_t hash, std::uint32_t parent,
                                          std::size_t free) {
+    if (when_ == NumberedLookup::kAtOnce && TurnNumbered(kMostRanksAtOnce / 8)) {
+      numbered_->Insert(key);
+      return AddNumbered(key, parent);
+    }
     if (8 * (keys_.size() + 1) > 5 * slot_count_) {
-      Grow();
+      if (keys_.size() + 2 >= kMaxNodes) throw std::bad_alloc();
+      const std::size_t grown = slot_count_ + slot_count_ / 2;
+      if (when_ == NumberedLookup::kWherePays && keys_.size() >= kFirstNumbered &&
+          TurnNumbered(grown * sizeof(std::uint32_t))) {
+        numbered_->Insert(key);
+        return AddNumbered(key, parent);
+      }
+      Grow(grown);
       free = EmptySlot(hash);
     }
     const auto node = static_cast<std::uint32_t>(keys_.size());
@@ -95,6 +150,29 @@ class NodeStore {
     keys_.push_back(key);
     parents_.push_back(parent);
     return node;
+  }
+
+  // Adds the node of `key`, which is not stored, once its rank is marked.
+  [[gnu::noinline]] std::uint32_t AddNumbered(Key key, std::uint32_t parent) {
+    if (keys_.size() + 2 >= kMaxNodes) throw std::bad_alloc();
+    const auto node = static_cast<std::uint32_t>(keys_.size());
+    keys_.push_back(key);
+    parents_.push_back(parent);
+    return node;
+  }
+
+  // Turns to the numbered lookup when it takes at most `bytes`, the stored keys marked in it;
+  // the hash lookup is gone first. Turning at once is tried only once.
+  [[gnu::noinline]] bool TurnNumbered(std::uint64_t bytes) {
+    if (when_ == NumberedLookup::kAtOnce) when_ = kNever;
+    std::optional<RankLookup<Key>> lookup = make_lookup_(bytes * 8);
+    if (!lookup || lookup->Bytes() > bytes) return false;
+    slots_.reset();
+    slot_count_ = 0;
+    when_ = kNever;
+    numbered_.emplace(std::move(*lookup));
+    for (std::size_t node = 0; node < keys_.size(); ++node) numbered_->Insert(keys_[node]);
+    return true;
   }
 
   // The first empty slot of the probe run of a key with `hash`.
@@ -111,9 +189,8 @@ class NodeStore {
     slot_count_ = count;
   }
 
-  void Grow() {
-    if (keys_.size() + 2 >= kMaxNodes) throw std::bad_alloc();
-    MakeSlots(slot_count_ + slot_count_ / 2);
+  void Grow(std::size_t count) {
+    MakeSlots(count);
     for (std::uint32_t node = 0; node < keys_.size(); ++node) {
       const std::uint64_t hash = Hash(keys_[node]);
       slots_[EmptySlot(hash)] = Slot(node, static_cast<std::uint32_t>(hash) & kTagMask);
@@ -172,9 +249,13 @@ class NodeStore {
 
   Keys keys_;
   Chunked<std::uint32_t> parents_;
-  // The lookup's slots, slot_count_ of them.
+  MakeLookup make_lookup_;
+  NumberedLookup when_;
+  // The hash lookup's slots, slot_count_ of them, until the store turns numbered.
   std::unique_ptr<std::uint32_t[]> slots_;
   std::size_t slot_count_ = 0;
+  // The numbered lookup, once turned to.
+  std::optional<RankLookup<Key>> numbered_;
 };
 
 }  // namespace trellan
