@@ -43,15 +43,45 @@ class RankBitmap {
   std::unique_ptr<std::uint64_t[]> words_;
 };
 
+// The combination rank of the numbering for a set of 1x1 cells given as the bits of their
+// indices among the free cells (at most 16: the target covers four of the board's 20), read
+// in two table steps: the low byte's terms, then the high byte's, which depend on how many
+// blocks the low byte has.
+struct PatternRanks {
+  std::uint16_t low[256] = {};
+  std::uint8_t low_count[256] = {};
+  std::uint16_t high[256][9] = {};
+  constexpr PatternRanks() {
+    for (int byte = 0; byte < 256; ++byte) {
+      int count = 0;
+      for (int bit = 0; bit < 8; ++bit) {
+        if ((byte >> bit & 1) != 0) low[byte] += kBinomials.c[bit][++count];
+      }
+      low_count[byte] = static_cast<std::uint8_t>(count);
+      for (int before = 0; before <= 8; ++before) {
+        int i = before;
+        for (int bit = 0; bit < 8; ++bit) {
+          if ((byte >> bit & 1) != 0) high[byte][before] += kBinomials.c[8 + bit][++i];
+        }
+      }
+    }
+  }
+  std::uint64_t Rank(std::uint32_t pattern) const {
+    const std::uint32_t low_byte = pattern & 0xFF;
+    return low[low_byte] + high[pattern >> 8][low_count[low_byte]];
+  }
+};
+inline constexpr PatternRanks kPatternRanks;
+
 // The numbered lookup of one search: the ranks of its keys in the numbering of the positions
 // of its pieces, and a bit for each rank stored. The rank of a key is its joint placement's
 // first rank (that of the pieces that are not 1x1) plus the combination rank of its 1x1
 // blocks' cells among the cells that placement leaves free. Joint placements are few beside
-// positions, and most moves are a 1x1 block's, which keep it: so each placement met is ranked
-// once by the numbering, its first rank and where each free cell stands among the free kept in
-// a small table, and a key's rank costs a table read and a read per 1x1 block. A key one 1x1
-// block's move from the key ranked last is ranked from that one's rank: only the moved block
-// and those it passes in cell order change their terms.
+// positions, so each one met is ranked once by the numbering and kept in a small table with
+// the index of each free cell among the free: a key's rank is then a table read, a bit per
+// 1x1 block and two reads of PatternRanks. Most moves are a 1x1 block's, which keep the joint
+// placement and flip two of those bits: a key that differs from the last one ranked near only
+// in 1x1 blocks is ranked from that one's bits.
 template <typename Key>
 class RankLookup {
  public:
@@ -73,21 +103,17 @@ class RankLookup {
   // The rank of `key` in the numbering. REQUIRES: `key` a position of the lookup's pieces.
   std::uint64_t Rank(Key key) const {
     const Joint& joint = JointOf(key);
-    return joint.first + SingleRank(key, joint);
+    return joint.first + kPatternRanks.Rank(PatternOf(key, joint.index));
   }
-
-  // The rank of `key`, worked out from the rank of `near` where one 1x1 block's move takes one
-  // to the other. REQUIRES: both positions of the lookup's pieces.
+  // The same, worked out from `near` when the two differ only in 1x1 blocks, as a key and its
+  // parent do after a 1x1 block's move. REQUIRES: both positions of the lookup's pieces.
   std::uint64_t RankNear(Key near, Key key) {
     if (near != near_.key) Approach(near);
-    // One 1x1 block moved: one 1x1 place left (its bit covered, so clear, in `near`) and one
-    // entered.
-    const Key left = key & ~near;
-    const Key entered = near & ~key;
-    const bool one_single = ((left | entered) & ~code_.SingleBits()) == 0 && left != 0 &&
-                            entered != 0 && (left & (left - 1)) == 0 &&
-                            (entered & (entered - 1)) == 0;
-    return one_single ? RankAfterSingleMove(HighestBit(left), HighestBit(entered)) : Rank(key);
+    const Key moved = near ^ key;
+    if ((moved & ~code_.SingleBits()) != 0) return Rank(key);
+    std::uint32_t pattern = near_.pattern;
+    ForEachSetBit(moved, [&](int bit) { pattern ^= 1u << near_.index[single_cell_[bit]]; });
+    return near_.first + kPatternRanks.Rank(pattern);
   }
 
   // Marks `key` stored; returns whether it was not. InsertNear ranks it with RankNear.
@@ -104,11 +130,11 @@ class RankLookup {
 
  private:
   // A joint placement met: its key without 1x1 blocks (~Key{0}, which no key is, for none), its
-  // first rank, and per grid cell how many free cells of the board come before it.
+  // first rank, and per grid cell on the board how many free cells of the board come before it.
   struct Joint {
     Key key = ~Key{0};
     std::uint64_t first = 0;
-    std::uint8_t free_before[kMaxBoardWidth * kMaxBoardHeight] = {};
+    std::uint8_t index[kMaxBoardWidth * kMaxBoardHeight] = {};
   };
   // Joint placements are kept by their key's hash, a later one over an earlier: most searches
   // that turn numbered meet fewer than this many.
@@ -116,15 +142,13 @@ class RankLookup {
   static constexpr std::size_t kJoints = std::size_t{1} << kJointBits;
   static constexpr int kJointShift = 64 - kJointBits;
 
-  // The key ranked last by RankNear (~Key{0} for none), its covered 1x1 key bits, its rank, its
-  // joint placement's free_before, and per covered 1x1 key bit the block's place among the
-  // 1x1 blocks in cell order, from 1.
+  // The key ranked last by Approach (~Key{0} for none), its joint placement's first rank and
+  // indices, and its 1x1 cells as bits of their indices.
   struct Near {
     Key key = ~Key{0};
-    Key singles{};
-    std::uint64_t rank = 0;
-    std::uint8_t free_before[kMaxBoardWidth * kMaxBoardHeight] = {};
-    std::uint8_t order[128] = {};
+    std::uint64_t first = 0;
+    std::uint32_t pattern = 0;
+    std::uint8_t index[kMaxBoardWidth * kMaxBoardHeight] = {};
   };
 
   RankLookup(const PositionCode<Key>& code, std::unique_ptr<PositionRank> numbering)
@@ -146,15 +170,12 @@ class RankLookup {
     return 1 <= b.top && b.bottom <= BoardHeight && 1 <= b.left && b.right <= BoardWidth;
   }
 
-  // The combination rank of the 1x1 blocks of `key` among the cells `joint` leaves free: its
-  // blocks in ascending cell order are the covered 1x1 key bits from the highest down.
-  std::uint64_t SingleRank(Key key, const Joint& joint) const {
-    std::uint64_t rank = 0;
-    int i = 0;
-    ForEachSetBit(code_.Covered(key) & code_.SingleBits(), [&](int bit) {
-      rank += kBinomials.c[joint.free_before[single_cell_[bit]]][++i];
-    });
-    return rank;
+  // The 1x1 cells of `key` as bits of their indices in `index`.
+  std::uint32_t PatternOf(Key key, const std::uint8_t* index) const {
+    std::uint32_t pattern = 0;
+    ForEachSetBit(code_.Covered(key) & code_.SingleBits(),
+                  [&](int bit) { pattern |= 1u << index[single_cell_[bit]]; });
+    return pattern;
   }
 
   // The joint placement of `key`, met if it was not.
@@ -168,37 +189,9 @@ class RankLookup {
   [[gnu::noinline]] void Approach(Key near) {
     const Joint& joint = JointOf(near);
     near_.key = near;
-    near_.singles = code_.Covered(near) & code_.SingleBits();
-    std::copy(std::begin(joint.free_before), std::end(joint.free_before), near_.free_before);
-    std::uint64_t rank = joint.first;
-    int i = 0;
-    ForEachSetBit(near_.singles, [&](int bit) {
-      near_.order[bit] = static_cast<std::uint8_t>(++i);
-      rank += kBinomials.c[near_.free_before[single_cell_[bit]]][i];
-    });
-    near_.rank = rank;
-  }
-
-  // The rank of near_.key with the 1x1 block on key bit `from` (covered there) moved to `to`.
-  // The blocks whose cells lie between the two come one place later or earlier in cell order;
-  // key bits descend as cells ascend.
-  std::uint64_t RankAfterSingleMove(int from, int to) const {
-    const auto& binomial = kBinomials.c;
-    auto free_before = [&](int bit) { return near_.free_before[single_cell_[bit]]; };
-    const int place = near_.order[from];
-    std::uint64_t rank = near_.rank - binomial[free_before(from)][place];
-    const int low = std::min(from, to);
-    const int high = std::max(from, to);
-    const Key between = near_.singles & ((Key{1} << high) - 1) & ~((Key{2} << low) - 1);
-    if (between == 0) return rank + binomial[free_before(to)][place];
-    const int step = to < from ? -1 : 1;
-    int passed = 0;
-    ForEachSetBit(between, [&](int bit) {
-      const int i = near_.order[bit];
-      rank += binomial[free_before(bit)][i + step] - binomial[free_before(bit)][i];
-      ++passed;
-    });
-    return rank + binomial[free_before(to)][place - step * passed];
+    near_.first = joint.first;
+    std::copy(std::begin(joint.index), std::end(joint.index), near_.index);
+    near_.pattern = PatternOf(near, near_.index);
   }
 
   // Fills `joint` for the joint placement of `key`, whose key without 1x1 blocks is
@@ -209,12 +202,11 @@ class RankLookup {
                   [&](int bit) { big_cells |= code_.BlockCells(bit); });
     int big_before = 0;
     for (int cell = 0; cell < kMaxBoardWidth * kMaxBoardHeight; ++cell) {
-      joint.free_before[cell] = static_cast<std::uint8_t>(board_cell_[cell] - big_before);
+      joint.index[cell] = static_cast<std::uint8_t>(board_cell_[cell] - big_before);
       big_before += static_cast<int>(big_cells >> cell & 1);
     }
     joint.key = joint_key;
-    joint.first = 0;
-    joint.first = key_rank_.Rank(key) - SingleRank(key, joint);
+    joint.first = key_rank_.Rank(key) - kPatternRanks.Rank(PatternOf(key, joint.index));
   }
 
   const PositionCode<Key>& code_;
