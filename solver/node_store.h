@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -33,27 +32,21 @@ template <typename Key>
 class NodeStore {
  public:
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
-  // Makes the numbered lookup of the search's keys when their numbering has at most
-  // `max_ranks` ranks.
-  using MakeLookup = std::function<std::optional<RankLookup<Key>>(std::uint64_t max_ranks)>;
-
-  // REQUIRES: every key added below bit `key_bits`, and one that the lookups of `make_lookup`
-  // rank, if given.
-  explicit NodeStore(int key_bits, MakeLookup make_lookup = {},
-                     NumberedLookup when = NumberedLookup::kNever)
-      : keys_(key_bits), make_lookup_(std::move(make_lookup)), when_(make_lookup_ ? when : kNever) {
+  // REQUIRES: every key added below bit `key_bits`. With `code`, a store may turn to the
+  // numbered lookup of the positions of `start`'s pieces as `when` says; then every key added
+  // is one of those positions, made by `code`. Both outlive the store.
+  explicit NodeStore(int key_bits, const PositionCode<Key>* code = nullptr,
+                     const state* start = nullptr, NumberedLookup when = NumberedLookup::kNever)
+      : keys_(key_bits), code_(code), start_(start), when_(code != nullptr ? when : kNever) {
     MakeSlots(kFirstSlots);
+    if (when_ == NumberedLookup::kAtOnce) TurnNumbered(kMostRanksAtOnce / 8);
   }
 
   // Adds `key` with `parent` unless it is stored already. Returns its node index when added,
   // kNone when it was there. Throws std::bad_alloc beyond 2^27 nodes. Most keys a search
   // looks up are there already, so only that way is made inline.
   [[gnu::always_inline]] std::uint32_t Add(Key key, std::uint32_t parent) {
-    if (numbered_) {
-      // Most keys are one move from their parent, which is ranked from then on.
-      const Key near = parent < keys_.size() ? keys_[parent] : key;
-      return numbered_->InsertNear(near, key) ? AddNumbered(key, parent) : kNone;
-    }
+    if (numbered_) return AddNumbered(key, parent);
     const std::uint64_t hash = Hash(key);
     const std::uint32_t tag = static_cast<std::uint32_t>(hash) & kTagMask;
     std::size_t i = Home(hash);
@@ -74,10 +67,8 @@ class NodeStore {
     return true;
   }
 
-  // Starts loading what a later Add of `key` reads first.
-  void Prefetch(Key key) const {
-    if (!numbered_) __builtin_prefetch(slots_.get() + Home(Hash(key)));
-  }
+  // Starts loading the slot where the probe run of `key` starts, for a later Add.
+  void Prefetch(Key key) const { __builtin_prefetch(slots_.get() + Home(Hash(key))); }
 
   Key KeyOf(std::uint32_t node) const { return keys_[node]; }
   std::uint32_t ParentOf(std::uint32_t node) const { return parents_[node]; }
@@ -130,16 +121,11 @@ class NodeStore {
   // run, or in a table grown first, or in the numbered lookup turned to.
   [[gnu::noinline]] std::uint32_t Insert(Key key, std::uint64_t hash, std::uint32_t parent,
                                          std::size_t free) {
-    if (when_ == NumberedLookup::kAtOnce && TurnNumbered(kMostRanksAtOnce / 8)) {
-      numbered_->Insert(key);
-      return AddNumbered(key, parent);
-    }
     if (8 * (keys_.size() + 1) > 5 * slot_count_) {
       if (keys_.size() + 2 >= kMaxNodes) throw std::bad_alloc();
       const std::size_t grown = slot_count_ + slot_count_ / 2;
       if (when_ == NumberedLookup::kWherePays && keys_.size() >= kFirstNumbered &&
           TurnNumbered(grown * sizeof(std::uint32_t))) {
-        numbered_->Insert(key);
         return AddNumbered(key, parent);
       }
       Grow(grown);
@@ -152,8 +138,11 @@ class NodeStore {
     return node;
   }
 
-  // Adds the node of `key`, which is not stored, once its rank is marked.
+  // Adds `key` with `parent` unless the numbered lookup has it, as Add.
   [[gnu::noinline]] std::uint32_t AddNumbered(Key key, std::uint32_t parent) {
+    // Most keys are one move from their parent, which is ranked from then on.
+    const Key near = parent < keys_.size() ? keys_[parent] : key;
+    if (!numbered_->InsertNear(near, key)) return kNone;
     if (keys_.size() + 2 >= kMaxNodes) throw std::bad_alloc();
     const auto node = static_cast<std::uint32_t>(keys_.size());
     keys_.push_back(key);
@@ -165,10 +154,9 @@ class NodeStore {
   // the hash lookup is gone first. Turning at once is tried only once.
   [[gnu::noinline]] bool TurnNumbered(std::uint64_t bytes) {
     if (when_ == NumberedLookup::kAtOnce) when_ = kNever;
-    std::optional<RankLookup<Key>> lookup = make_lookup_(bytes * 8);
+    std::optional<RankLookup<Key>> lookup = RankLookup<Key>::Make(*code_, *start_, bytes * 8);
     if (!lookup || lookup->Bytes() > bytes) return false;
-    slots_.reset();
-    slot_count_ = 0;
+    MakeSlots(1);
     when_ = kNever;
     numbered_.emplace(std::move(*lookup));
     for (std::size_t node = 0; node < keys_.size(); ++node) numbered_->Insert(keys_[node]);
@@ -202,7 +190,7 @@ class NodeStore {
   class Chunked {
    public:
     T operator[](std::size_t i) const { return chunks_[i >> kShift][i & (kChunk - 1)]; }
-    void push_back(T value) {
+    [[gnu::always_inline]] void push_back(T value) {
       if ((size_ & (kChunk - 1)) == 0)
         chunks_.push_back(std::make_unique_for_overwrite<T[]>(kChunk));
       chunks_.back()[size_++ & (kChunk - 1)] = value;
@@ -249,7 +237,8 @@ class NodeStore {
 
   Keys keys_;
   Chunked<std::uint32_t> parents_;
-  MakeLookup make_lookup_;
+  const PositionCode<Key>* code_;
+  const state* start_;
   NumberedLookup when_;
   // The hash lookup's slots, slot_count_ of them, until the store turns numbered.
   std::unique_ptr<std::uint32_t[]> slots_;

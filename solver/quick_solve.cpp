@@ -24,12 +24,7 @@ class BestFirstSearch {
       : table_(table),
         code_(table, ContinuousMove != 0, false),
         scores_(table),
-        nodes_(
-            PositionCode<Key>::KeyBits(table),
-            [this, &start](std::uint64_t max_ranks) {
-              return RankLookup<Key>::Make(code_, start, max_ranks);
-            },
-            numbered),
+        nodes_(PositionCode<Key>::KeyBits(table), &code_, &start, numbered),
         open_(nodes_),
         reporter_(reporter),
         stats_(stats) {}

@@ -89,16 +89,11 @@ class RankLookup {
   // makes; `code` outlives it. None when a piece of `start` lies off the board (moves within
   // the grid may then leave it), or when the pieces have more than `max_ranks` positions or
   // none.
+  // Make, the constructor, Approach and Meet, which run once per search, position expanded or
+  // joint placement met, are made in rank_lookup.cpp for both widths of key, so that a
+  // search's unit holds only the lookup's hot path.
   static std::optional<RankLookup> Make(const PositionCode<Key>& code, const state& start,
-                                        std::uint64_t max_ranks) {
-    if (!OnBoard(start.target)) return std::nullopt;
-    for (int i = 0; i < BlockCount; ++i) {
-      if (!OnBoard(start.blocks[i])) return std::nullopt;
-    }
-    std::optional<PositionRank> numbering = PositionRank::Make(PiecesOf(start), max_ranks);
-    if (!numbering) return std::nullopt;
-    return RankLookup(code, std::make_unique<PositionRank>(std::move(*numbering)));
-  }
+                                        std::uint64_t max_ranks);
 
   // The rank of `key` in the numbering. REQUIRES: `key` a position of the lookup's pieces.
   std::uint64_t Rank(Key key) const {
@@ -151,20 +146,7 @@ class RankLookup {
     std::uint8_t index[kMaxBoardWidth * kMaxBoardHeight] = {};
   };
 
-  RankLookup(const PositionCode<Key>& code, std::unique_ptr<PositionRank> numbering)
-      : code_(code),
-        numbering_(std::move(numbering)),
-        key_rank_(*numbering_, code),
-        joints_(std::make_unique<Joint[]>(kJoints)),
-        stored_(numbering_->Size()) {
-    for (int cell = 0; cell < kMaxBoardWidth * kMaxBoardHeight; ++cell) {
-      board_cell_[cell] =
-          static_cast<std::uint8_t>(cell / kMaxBoardWidth * BoardWidth + cell % kMaxBoardWidth);
-    }
-    for (int bit = 0; bit < code.BlockBits(); ++bit) {
-      single_cell_[bit] = static_cast<std::uint8_t>(std::countr_zero(code.BlockCells(bit)));
-    }
-  }
+  RankLookup(const PositionCode<Key>& code, std::unique_ptr<PositionRank> numbering);
 
   static bool OnBoard(const Block& b) {
     return 1 <= b.top && b.bottom <= BoardHeight && 1 <= b.left && b.right <= BoardWidth;
@@ -186,28 +168,12 @@ class RankLookup {
     return joint;
   }
 
-  [[gnu::noinline]] void Approach(Key near) {
-    const Joint& joint = JointOf(near);
-    near_.key = near;
-    near_.first = joint.first;
-    std::copy(std::begin(joint.index), std::end(joint.index), near_.index);
-    near_.pattern = PatternOf(near, near_.index);
-  }
+  // Ranks `near` into near_.
+  void Approach(Key near);
 
   // Fills `joint` for the joint placement of `key`, whose key without 1x1 blocks is
   // `joint_key`.
-  [[gnu::noinline]] void Meet(Joint& joint, Key key, Key joint_key) const {
-    std::uint32_t big_cells = code_.TargetCells(code_.TargetOf(key));
-    ForEachSetBit(code_.Covered(key) & ~code_.SingleBits(),
-                  [&](int bit) { big_cells |= code_.BlockCells(bit); });
-    int big_before = 0;
-    for (int cell = 0; cell < kMaxBoardWidth * kMaxBoardHeight; ++cell) {
-      joint.index[cell] = static_cast<std::uint8_t>(board_cell_[cell] - big_before);
-      big_before += static_cast<int>(big_cells >> cell & 1);
-    }
-    joint.key = joint_key;
-    joint.first = key_rank_.Rank(key) - kPatternRanks.Rank(PatternOf(key, joint.index));
-  }
+  void Meet(Joint& joint, Key key, Key joint_key) const;
 
   const PositionCode<Key>& code_;
   // Held apart, so that key_rank_'s reference to it outlives a move of the lookup.

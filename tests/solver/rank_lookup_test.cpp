@@ -112,12 +112,9 @@ TEST(NodeStore, TurnedNumberedAnswersAsTheHashLookup) {
   const PlacementTable table(start);
   const PositionCode<std::uint64_t> code(table);
   const int bits = PositionCode<std::uint64_t>::KeyBits(table);
-  auto make = [&](std::uint64_t max_ranks) {
-    return RankLookup<std::uint64_t>::Make(code, start, max_ranks);
-  };
-  NodeStore<std::uint64_t> hashed(bits, make, NumberedLookup::kNever);
-  NodeStore<std::uint64_t> at_once(bits, make, NumberedLookup::kAtOnce);
-  NodeStore<std::uint64_t> where_pays(bits, make, NumberedLookup::kWherePays);
+  NodeStore<std::uint64_t> hashed(bits, &code, &start, NumberedLookup::kNever);
+  NodeStore<std::uint64_t> at_once(bits, &code, &start, NumberedLookup::kAtOnce);
+  NodeStore<std::uint64_t> where_pays(bits, &code, &start, NumberedLookup::kWherePays);
   const std::vector<std::uint64_t> keys = KeysOfLargestSpace(code, start);
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const auto parent = static_cast<std::uint32_t>(i / 3);
