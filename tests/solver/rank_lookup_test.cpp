@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/move_enumeration.h"
 #include "solver/node_store.h"
 #include "solver/placement_table.h"
 #include "solver/position_code.h"
@@ -69,6 +70,35 @@ void CheckRanks(const state& start) {
   });
 }
 
+// Ranked from a key near it: every successor in both move forms (most of them one 1x1 move
+// away, some many cells and other 1x1 blocks apart), and the position ranked before, which
+// most often has another joint placement and sometimes the same one with other 1x1 cells.
+template <typename Key>
+void CheckRanksNear(const state& start) {
+  const PlacementTable table(start);
+  const MoveEnumeration<Key> sliding(table, true, false);
+  const MoveEnumeration<Key> one_cell(table, false, false);
+  const std::optional<PositionRank> numbering = PositionRank::Make(PiecesOf(start), 1u << 22);
+  ASSERT_TRUE(numbering.has_value());
+  std::optional<RankLookup<Key>> lookup = RankLookup<Key>::Make(sliding, start, numbering->Size());
+  ASSERT_TRUE(lookup.has_value());
+  Key before = sliding.Encode(start);
+  int n = 0;
+  ForEveryRank(sliding, *numbering, [&](Key key, std::uint64_t rank) {
+    ASSERT_EQ(lookup->RankNear(before, key), rank);
+    before = key;
+    // Every position's successors would take too long on the largest sets.
+    if (++n % 7 != 0) return;
+    for (const MoveEnumeration<Key>* walk : {&sliding, &one_cell}) {
+      walk->ForEachSuccessor(key, walk->FreeCells(key), [&](Key successor, int, std::uint32_t) {
+        EXPECT_EQ(lookup->RankNear(key, successor), numbering->Rank(walk->Decode(successor)));
+        return !::testing::Test::HasFailure();
+      });
+      ASSERT_FALSE(::testing::Test::HasFailure());
+    }
+  });
+}
+
 TEST(RankLookup, RanksEveryKeyAsTheNumberingRanksItsPosition) {
   for (const PiecesCase& c : kPieces) {
     SCOPED_TRACE(c.name);
@@ -76,6 +106,16 @@ TEST(RankLookup, RanksEveryKeyAsTheNumberingRanksItsPosition) {
     const state start = BoardFromTestPicture(c.picture);
     BoardWidth = static_cast<std::int8_t>(c.board_width);
     WithKeyType(PlacementTable(start), [&](auto key) { CheckRanks<decltype(key)>(start); });
+  }
+}
+
+TEST(RankLookup, RanksKeysNearTheKeyRankedBeforeAsTheNumbering) {
+  for (const PiecesCase& c : kPieces) {
+    SCOPED_TRACE(c.name);
+    testing::BoardParametersGuard guard;
+    const state start = BoardFromTestPicture(c.picture);
+    BoardWidth = static_cast<std::int8_t>(c.board_width);
+    WithKeyType(PlacementTable(start), [&](auto key) { CheckRanksNear<decltype(key)>(start); });
   }
 }
 
