@@ -17,24 +17,13 @@
 namespace trellan {
 namespace {
 
+using testing::ExpectSame;
 using testing::SolverOutcome;
 
 template <NumberedLookup kNumbered>
 bool QuickSolveThrough(state& start, SolutionPath& path, SolveProgress& progress,
                        SolveStats* stats) {
   return QuickSolveWith(kNumbered, start, path, progress, stats);
-}
-
-void ExpectSameRun(const SolverOutcome& numbered, const SolverOutcome& hashed) {
-  EXPECT_EQ(numbered.solved, hashed.solved);
-  EXPECT_EQ(numbered.stats.count, hashed.stats.count);
-  EXPECT_EQ(numbered.stats.examined, hashed.stats.examined);
-  EXPECT_EQ(numbered.stats.stored, hashed.stats.stored);
-  EXPECT_EQ(numbered.calls, hashed.calls);
-  ASSERT_EQ(numbered.path.size(), hashed.path.size());
-  for (std::size_t i = 0; i < numbered.path.size(); ++i) {
-    EXPECT_TRUE(numbered.path[i].Equals(hashed.path[i])) << "path position " << i;
-  }
 }
 
 // Each search through both lookups, cancelled at its third report where it gets that far (the
@@ -58,7 +47,7 @@ TEST(NumberedQuickSolve, RandomLayoutsSolveAsThroughTheHashLookup) {
       ContinuousMove = continuous;
       const SolverOutcome hashed =
           testing::Solve(QuickSolveThrough<NumberedLookup::kNever>, start, 3);
-      ExpectSameRun(testing::Solve(QuickSolveThrough<NumberedLookup::kAtOnce>, start, 3), hashed);
+      ExpectSame(testing::Solve(QuickSolveThrough<NumberedLookup::kAtOnce>, start, 3), hashed);
       if (HasFailure()) return;
     }
   }
@@ -73,8 +62,8 @@ TEST(NumberedQuickSolve, TableLayoutsSolveAsThroughTheHashLookup) {
       const state start = layout.make();
       ContinuousMove = continuous;
       const SolverOutcome hashed = testing::Solve(QuickSolveThrough<NumberedLookup::kNever>, start);
-      ExpectSameRun(testing::Solve(QuickSolve, start), hashed);
-      ExpectSameRun(testing::Solve(QuickSolveThrough<NumberedLookup::kAtOnce>, start), hashed);
+      ExpectSame(testing::Solve(QuickSolve, start), hashed);
+      ExpectSame(testing::Solve(QuickSolveThrough<NumberedLookup::kAtOnce>, start), hashed);
     }
   }
 }

@@ -99,23 +99,16 @@ void CheckRanksNear(const state& start) {
   });
 }
 
-TEST(RankLookup, RanksEveryKeyAsTheNumberingRanksItsPosition) {
+TEST(RankLookup, RanksEveryKeyAsTheNumberingRanksItsPositionAlsoFromAKeyNearIt) {
   for (const PiecesCase& c : kPieces) {
     SCOPED_TRACE(c.name);
     testing::BoardParametersGuard guard;
     const state start = BoardFromTestPicture(c.picture);
     BoardWidth = static_cast<std::int8_t>(c.board_width);
-    WithKeyType(PlacementTable(start), [&](auto key) { CheckRanks<decltype(key)>(start); });
-  }
-}
-
-TEST(RankLookup, RanksKeysNearTheKeyRankedBeforeAsTheNumbering) {
-  for (const PiecesCase& c : kPieces) {
-    SCOPED_TRACE(c.name);
-    testing::BoardParametersGuard guard;
-    const state start = BoardFromTestPicture(c.picture);
-    BoardWidth = static_cast<std::int8_t>(c.board_width);
-    WithKeyType(PlacementTable(start), [&](auto key) { CheckRanksNear<decltype(key)>(start); });
+    WithKeyType(PlacementTable(start), [&](auto key) {
+      CheckRanks<decltype(key)>(start);
+      CheckRanksNear<decltype(key)>(start);
+    });
   }
 }
 
