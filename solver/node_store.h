@@ -2,6 +2,7 @@
 // that tells whether a key is stored.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,12 +23,14 @@ namespace trellan {
 // per node, not up to 3.2, beside the key and the parent; fuller, the probes grow long. Growing
 // rebuilds the table from the keys, so the old table is gone before the new one is made.
 //
-// A search that has grown to a fair share of its rank space (see KeyRank) turns to the
-// numbered lookup instead, one bit per rank: at a growth, when the bitmap and the numbering's
-// tables take no more bytes than the grown table would. A lookup there reads one bit, in a
-// table no larger, where the hash lookup reads a slot and most often the key it names; and
-// from then on the store holds no more lookup bytes however far it grows. Either way the store
-// answers the same.
+// A search that has grown to a fair share of its rank space (see RankLookup) turns to the
+// numbered lookup instead, one bit per rank: at a growth, when it holds a sixteenth of the
+// ranks and the bitmap and the numbering's tables take no more bytes than the grown table
+// would. A lookup there reads one bit, in a table no larger, where the hash lookup reads a slot
+// and most often the key it names; from then on the store holds no more lookup bytes however
+// far it grows. Ranking takes more instructions than hashing, so a search that holds fewer of
+// its positions, which most often ends soon, keeps hashing. Either way the store answers the
+// same.
 template <typename Key>
 class NodeStore {
  public:
@@ -39,7 +42,7 @@ class NodeStore {
                      const state* start = nullptr, NumberedLookup when = NumberedLookup::kNever)
       : keys_(key_bits), code_(code), start_(start), when_(code != nullptr ? when : kNever) {
     MakeSlots(kFirstSlots);
-    if (when_ == NumberedLookup::kAtOnce) TurnNumbered(kMostRanksAtOnce / 8);
+    if (when_ == NumberedLookup::kAtOnce) TurnNumbered(kMostRanksAtOnce, kMostRanksAtOnce / 8);
   }
 
   // Adds `key` with `parent` unless it is stored already. Returns its node index when added,
@@ -86,6 +89,8 @@ class NodeStore {
   static constexpr std::size_t kFirstSlots = 64;
   // Below this many nodes a search is over too soon for the numbering's tables to pay.
   static constexpr std::size_t kFirstNumbered = std::size_t{1} << 15;
+  // The most ranks per node stored with which a store turns numbered where it pays.
+  static constexpr std::uint64_t kRanksPerNode = 16;
   // The most ranks a store made to turn at once takes: a bitmap of 8 MiB.
   static constexpr std::uint64_t kMostRanksAtOnce = std::uint64_t{1} << 26;
 
@@ -125,7 +130,7 @@ class NodeStore {
       if (keys_.size() + 2 >= kMaxNodes) throw std::bad_alloc();
       const std::size_t grown = slot_count_ + slot_count_ / 2;
       if (when_ == NumberedLookup::kWherePays && keys_.size() >= kFirstNumbered &&
-          TurnNumbered(grown * sizeof(std::uint32_t))) {
+          TurnNumbered(keys_.size() * kRanksPerNode, grown * sizeof(std::uint32_t))) {
         return AddNumbered(key, parent);
       }
       Grow(grown);
@@ -150,11 +155,13 @@ class NodeStore {
     return node;
   }
 
-  // Turns to the numbered lookup when it takes at most `bytes`, the stored keys marked in it;
-  // the hash lookup is gone first. Turning at once is tried only once.
-  [[gnu::noinline]] bool TurnNumbered(std::uint64_t bytes) {
+  // Turns to the numbered lookup when it has at most `max_ranks` ranks and takes at most
+  // `bytes`, the stored keys marked in it; the hash lookup is gone first. Turning at once is
+  // tried only once.
+  [[gnu::noinline]] bool TurnNumbered(std::uint64_t max_ranks, std::uint64_t bytes) {
     if (when_ == NumberedLookup::kAtOnce) when_ = kNever;
-    std::optional<RankLookup<Key>> lookup = RankLookup<Key>::Make(*code_, *start_, bytes * 8);
+    std::optional<RankLookup<Key>> lookup =
+        RankLookup<Key>::Make(*code_, *start_, std::min(max_ranks, bytes * 8));
     if (!lookup || lookup->Bytes() > bytes) return false;
     MakeSlots(1);
     when_ = kNever;
