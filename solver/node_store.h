@@ -1,35 +1,55 @@
 // NodeStore: the quick solver's nodes, each a key and a parent by node index, with a lookup
-// from key to node.
+// that tells whether a key is stored.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "solver/key_hash.h"
+#include "solver/numbered_lookup.h"
+#include "solver/rank_lookup.h"
 
 namespace trellan {
 
 // Nodes are numbered in the order they are added and never move or leave, so a parent is a
-// node index. The lookup is an open-addressed table of node indices, at most 5/8 full, each
-// slot with a few bits of the key's hash so that a probe seldom reads a key that is not the
-// one looked for. It grows by half, not twofold, so that it holds 1.6 to 2.4 4-byte slots per
-// node, not up to 3.2, beside the key and the parent; fuller, the probes grow long. Growing
+// node index. The lookup starts as an open-addressed table of node indices, at most 5/8 full,
+// each slot with a few bits of the key's hash so that a probe seldom reads a key that is not
+// the one looked for. It grows by half, not twofold, so that it holds 1.6 to 2.4 4-byte slots
+// per node, not up to 3.2, beside the key and the parent; fuller, the probes grow long. Growing
 // rebuilds the table from the keys, so the old table is gone before the new one is made.
+//
+// A search that has grown to a fair share of its rank space (see RankLookup) turns to the
+// numbered lookup instead, one bit per rank: at a growth, when it holds a sixteenth of the
+// ranks and the bitmap and the numbering's tables take no more bytes than the grown table
+// would. A lookup there reads one bit, in a table no larger, where the hash lookup reads a slot
+// and most often the key it names; from then on the store holds no more lookup bytes however
+// far it grows. Ranking takes more instructions than hashing, so a search that holds fewer of
+// its positions, which most often ends soon, keeps hashing. Either way the store answers the
+// same.
 template <typename Key>
 class NodeStore {
  public:
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
-
-  // REQUIRES: every key added below bit `key_bits`.
-  explicit NodeStore(int key_bits) : keys_(key_bits) { MakeSlots(kFirstSlots); }
+  // REQUIRES: every key added below bit `key_bits`. With `code`, a store may turn to the
+  // numbered lookup of the positions of `start`'s pieces as `when` says; then every key added
+  // is one of those positions, made by `code`. Both outlive the store.
+  explicit NodeStore(int key_bits, const PositionCode<Key>* code = nullptr,
+                     const state* start = nullptr, NumberedLookup when = NumberedLookup::kNever)
+      : keys_(key_bits), code_(code), start_(start), when_(code != nullptr ? when : kNever) {
+    MakeSlots(kFirstSlots);
+    if (when_ == NumberedLookup::kAtOnce) TurnNumbered(kMostRanksAtOnce, kMostRanksAtOnce / 8);
+  }
 
   // Adds `key` with `parent` unless it is stored already. Returns its node index when added,
   // kNone when it was there. Throws std::bad_alloc beyond 2^27 nodes. Most keys a search
   // looks up are there already, so only that way is made inline.
   [[gnu::always_inline]] std::uint32_t Add(Key key, std::uint32_t parent) {
+    if (numbered_) return AddNumbered(key, parent);
     const std::uint64_t hash = Hash(key);
     const std::uint32_t tag = static_cast<std::uint32_t>(hash) & kTagMask;
     std::size_t i = Home(hash);
@@ -39,14 +59,15 @@ class NodeStore {
     return Insert(key, hash, parent, i);
   }
 
-  // The node of `key`, or kNone when it is not stored.
-  std::uint32_t Find(Key key) const {
-    const std::uint64_t hash = Hash(key);
-    const std::uint32_t tag = static_cast<std::uint32_t>(hash) & kTagMask;
-    for (std::size_t i = Home(hash); slots_[i] != kEmpty; i = Next(i)) {
-      if ((slots_[i] & kTagMask) == tag && keys_[NodeAt(i)] == key) return NodeAt(i);
+  // Whether `key` is one of the first `count` nodes. Once numbered, the cost grows with the
+  // nodes from `count` on: it is meant for the few one expansion added.
+  bool StoredBefore(Key key, std::size_t count) const {
+    if (!numbered_) return Find(key) < count;
+    if (!numbered_->Contains(key)) return false;
+    for (std::size_t node = count; node < keys_.size(); ++node) {
+      if (keys_[node] == key) return false;
     }
-    return kNone;
+    return true;
   }
 
   // Starts loading the slot where the probe run of `key` starts, for a later Add.
@@ -55,14 +76,23 @@ class NodeStore {
   Key KeyOf(std::uint32_t node) const { return keys_[node]; }
   std::uint32_t ParentOf(std::uint32_t node) const { return parents_[node]; }
   std::size_t Size() const { return keys_.size(); }
+  // Whether the store has turned to the numbered lookup.
+  bool Numbered() const { return numbered_.has_value(); }
 
  private:
+  static constexpr NumberedLookup kNever = NumberedLookup::kNever;
   static constexpr int kTagBits = 5;
   static constexpr std::uint32_t kTagMask = (1u << kTagBits) - 1;
   // Node indices are stored one more than themselves above the tag, so 0 is free as empty.
   static constexpr std::uint32_t kEmpty = 0;
   static constexpr std::size_t kMaxNodes = std::size_t{1} << (32 - kTagBits);
   static constexpr std::size_t kFirstSlots = 64;
+  // Below this many nodes a search is over too soon for the numbering's tables to pay.
+  static constexpr std::size_t kFirstNumbered = std::size_t{1} << 15;
+  // The most ranks per node stored with which a store turns numbered where it pays.
+  static constexpr std::uint64_t kRanksPerNode = 16;
+  // The most ranks a store made to turn at once takes: a bitmap of 8 MiB.
+  static constexpr std::uint64_t kMostRanksAtOnce = std::uint64_t{1} << 26;
 
   static std::uint32_t Slot(std::uint32_t node, std::uint32_t tag) {
     return (node + 1) << kTagBits | tag;
@@ -82,12 +112,28 @@ class NodeStore {
     return h ^ (h >> 40);
   }
 
+  // The node of `key` in the hash lookup, or kNone when it is not stored.
+  std::uint32_t Find(Key key) const {
+    const std::uint64_t hash = Hash(key);
+    const std::uint32_t tag = static_cast<std::uint32_t>(hash) & kTagMask;
+    for (std::size_t i = Home(hash); slots_[i] != kEmpty; i = Next(i)) {
+      if ((slots_[i] & kTagMask) == tag && keys_[NodeAt(i)] == key) return NodeAt(i);
+    }
+    return kNone;
+  }
+
   // Adds the node of `key`, which is not stored, at the empty slot `free` that ends its probe
-  // run, or in a table grown first.
+  // run, or in a table grown first, or in the numbered lookup turned to.
   [[gnu::noinline]] std::uint32_t Insert(Key key, std::uint64_t hash, std::uint32_t parent,
                                          std::size_t free) {
     if (8 * (keys_.size() + 1) > 5 * slot_count_) {
-      Grow();
+      if (keys_.size() + 2 >= kMaxNodes) throw std::bad_alloc();
+      const std::size_t grown = slot_count_ + slot_count_ / 2;
+      if (when_ == NumberedLookup::kWherePays && keys_.size() >= kFirstNumbered &&
+          TurnNumbered(keys_.size() * kRanksPerNode, grown * sizeof(std::uint32_t))) {
+        return AddNumbered(key, parent);
+      }
+      Grow(grown);
       free = EmptySlot(hash);
     }
     const auto node = static_cast<std::uint32_t>(keys_.size());
@@ -95,6 +141,33 @@ class NodeStore {
     keys_.push_back(key);
     parents_.push_back(parent);
     return node;
+  }
+
+  // Adds `key` with `parent` unless the numbered lookup has it, as Add.
+  [[gnu::noinline]] std::uint32_t AddNumbered(Key key, std::uint32_t parent) {
+    // Most keys are one move from their parent, which is ranked from then on.
+    const Key near = parent < keys_.size() ? keys_[parent] : key;
+    if (!numbered_->InsertNear(near, key)) return kNone;
+    if (keys_.size() + 2 >= kMaxNodes) throw std::bad_alloc();
+    const auto node = static_cast<std::uint32_t>(keys_.size());
+    keys_.push_back(key);
+    parents_.push_back(parent);
+    return node;
+  }
+
+  // Turns to the numbered lookup when it has at most `max_ranks` ranks and takes at most
+  // `bytes`, the stored keys marked in it; the hash lookup is gone first. Turning at once is
+  // tried only once.
+  [[gnu::noinline]] bool TurnNumbered(std::uint64_t max_ranks, std::uint64_t bytes) {
+    if (when_ == NumberedLookup::kAtOnce) when_ = kNever;
+    std::optional<RankLookup<Key>> lookup =
+        RankLookup<Key>::Make(*code_, *start_, std::min(max_ranks, bytes * 8));
+    if (!lookup || lookup->Bytes() > bytes) return false;
+    MakeSlots(1);
+    when_ = kNever;
+    numbered_.emplace(std::move(*lookup));
+    for (std::size_t node = 0; node < keys_.size(); ++node) numbered_->Insert(keys_[node]);
+    return true;
   }
 
   // The first empty slot of the probe run of a key with `hash`.
@@ -111,9 +184,8 @@ class NodeStore {
     slot_count_ = count;
   }
 
-  void Grow() {
-    if (keys_.size() + 2 >= kMaxNodes) throw std::bad_alloc();
-    MakeSlots(slot_count_ + slot_count_ / 2);
+  void Grow(std::size_t count) {
+    MakeSlots(count);
     for (std::uint32_t node = 0; node < keys_.size(); ++node) {
       const std::uint64_t hash = Hash(keys_[node]);
       slots_[EmptySlot(hash)] = Slot(node, static_cast<std::uint32_t>(hash) & kTagMask);
@@ -125,7 +197,7 @@ class NodeStore {
   class Chunked {
    public:
     T operator[](std::size_t i) const { return chunks_[i >> kShift][i & (kChunk - 1)]; }
-    void push_back(T value) {
+    [[gnu::always_inline]] void push_back(T value) {
       if ((size_ & (kChunk - 1)) == 0)
         chunks_.push_back(std::make_unique_for_overwrite<T[]>(kChunk));
       chunks_.back()[size_++ & (kChunk - 1)] = value;
@@ -172,9 +244,14 @@ class NodeStore {
 
   Keys keys_;
   Chunked<std::uint32_t> parents_;
-  // The lookup's slots, slot_count_ of them.
+  const PositionCode<Key>* code_;
+  const state* start_;
+  NumberedLookup when_;
+  // The hash lookup's slots, slot_count_ of them, until the store turns numbered.
   std::unique_ptr<std::uint32_t[]> slots_;
   std::size_t slot_count_ = 0;
+  // The numbered lookup, once turned to.
+  std::optional<RankLookup<Key>> numbered_;
 };
 
 }  // namespace trellan

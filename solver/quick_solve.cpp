@@ -17,12 +17,14 @@ namespace {
 template <typename Key>
 class BestFirstSearch {
  public:
-  // Too few positions are expanded for shared move lists to pay.
-  BestFirstSearch(const PlacementTable& table, ProgressReporter& reporter, SolveStats& stats)
+  // Too few positions are expanded for shared move lists to pay. The numbering of the
+  // positions of `start`'s pieces is made only when the node store turns to it.
+  BestFirstSearch(const PlacementTable& table, const state& start, NumberedLookup numbered,
+                  ProgressReporter& reporter, SolveStats& stats)
       : table_(table),
         code_(table, ContinuousMove != 0, false),
         scores_(table),
-        nodes_(PositionCode<Key>::KeyBits(table)),
+        nodes_(PositionCode<Key>::KeyBits(table), &code_, &start, numbered),
         open_(nodes_),
         reporter_(reporter),
         stats_(stats) {}
@@ -128,8 +130,7 @@ class BestFirstSearch {
                            [&](Key successor, int, std::uint32_t) {
                              ++stats_.examined;
                              if (successor == back) return true;
-                             const std::uint32_t node = nodes_.Find(successor);
-                             if (node == NodeStore<Key>::kNone || node >= nodes_before) ++seen;
+                             if (!nodes_.StoredBefore(successor, nodes_before)) ++seen;
                              return seen < added;
                            });
   }
@@ -155,18 +156,24 @@ class BestFirstSearch {
   std::uint32_t goal_parent_ = 0;
 };
 
-bool QuickSearch(const state& start, SolutionPath& path, ProgressReporter& reporter,
-                 SolveStats& stats) {
-  const PlacementTable table(start);
-  return WithKeyType(table, [&](auto key) {
-    return BestFirstSearch<decltype(key)>(table, reporter, stats).Run(start, path);
-  });
-}
-
 }  // namespace
 
 bool QuickSolve(state& start, SolutionPath& path, SolveProgress& progress, SolveStats* stats) {
-  return RunSearch(start, path, progress, stats, QuickSearch);
+  return QuickSolveWith(NumberedLookup::kWherePays, start, path, progress, stats);
+}
+
+bool QuickSolveWith(NumberedLookup numbered, state& start, SolutionPath& path,
+                    SolveProgress& progress, SolveStats* stats) {
+  return RunSearch(start, path, progress, stats,
+                   [numbered](const state& sorted, SolutionPath& found, ProgressReporter& reporter,
+                              SolveStats& counted) {
+                     const PlacementTable table(sorted);
+                     return WithKeyType(table, [&](auto key) {
+                       return BestFirstSearch<decltype(key)>(table, sorted, numbered, reporter,
+                                                             counted)
+                           .Run(sorted, found);
+                     });
+                   });
 }
 
 }  // namespace trellan

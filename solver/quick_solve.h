@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/state.h"
+#include "solver/numbered_lookup.h"
 #include "solver/position_score.h"
 #include "solver/solution_path.h"
 #include "solver/solve_progress.h"
@@ -19,5 +20,11 @@ namespace trellan {
 // std::invalid_argument.
 bool QuickSolve(state& start, SolutionPath& path, SolveProgress& progress,
                 SolveStats* stats = nullptr);
+
+// QuickSolve with its node lookup turned numbered as `numbered` says (QuickSolve's own is
+// kWherePays). Every answer, count, report and path is the same whichever it is: tests run
+// small searches through the numbered lookup with kAtOnce.
+bool QuickSolveWith(NumberedLookup numbered, state& start, SolutionPath& path,
+                    SolveProgress& progress, SolveStats* stats = nullptr);
 
 }  // namespace trellan

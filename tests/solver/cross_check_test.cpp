@@ -21,20 +21,7 @@ using testing::BoardFromTestPicture;
 using Outcome = testing::SolverOutcome;
 using testing::Solve;
 
-void ExpectSame(const Outcome& fast, const Outcome& plain) {
-  EXPECT_EQ(fast.solved, plain.solved);
-  EXPECT_EQ(fast.stats.count, plain.stats.count);
-  EXPECT_EQ(fast.stats.examined, plain.stats.examined);
-  EXPECT_EQ(fast.stats.stored, plain.stats.stored);
-  EXPECT_EQ(fast.calls, plain.calls);
-  EXPECT_TRUE(fast.start_after.Equals(plain.start_after));
-  ASSERT_EQ(fast.path.size(), plain.path.size());
-  for (std::size_t i = 0; i < plain.path.size(); ++i) {
-    ASSERT_TRUE(fast.path[i].Equals(plain.path[i]))
-        << "position " << i << ": " << testing::Describe(fast.path[i]) << "\n  expected "
-        << testing::Describe(plain.path[i]);
-  }
-}
+using testing::ExpectSame;
 
 struct Layout {
   const char* name;
