@@ -24,14 +24,19 @@ struct CliRun {
   std::string err;
 };
 
-// A folder of the running test's own, made on first use. CTest runs every test in a process of
-// its own, side by side with the others, so a folder shared by name would be shared by them.
-inline std::filesystem::path TestFolder() {
+// The folder of the running test's own. CTest runs every test in a process of its own, side by
+// side with the others, so a folder shared by name would be shared by them.
+inline std::filesystem::path TestFolderPath() {
   const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string("trellan_") + test.test_suite_name() + "." + test.name() + "." +
                      std::to_string(::getpid());
   std::replace(name.begin(), name.end(), '/', '_');
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / name;
+  return std::filesystem::path(::testing::TempDir()) / name;
+}
+
+// That folder, made on first use.
+inline std::filesystem::path TestFolder() {
+  const std::filesystem::path folder = TestFolderPath();
   std::filesystem::create_directories(folder);
   return folder;
 }
@@ -39,6 +44,17 @@ inline std::filesystem::path TestFolder() {
 class CliTest : public ::testing::Test {
  protected:
   testing::BoardParametersGuard guard_;
+
+  // Process ids come round again, so a folder an earlier run left under the same name would
+  // hand its files to this test: each test starts without one and leaves none.
+  void SetUp() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(TestFolderPath(), ignored);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(TestFolderPath(), ignored);
+  }
 
   static CliRun Call(std::vector<std::string> args, const Terminal& terminal = {},
                      const std::string& input = "") {
