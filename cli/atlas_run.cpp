@@ -14,7 +14,6 @@
 #include <optional>
 
 #include "model/board_parameters.h"
-#include "solver/position_rank.h"
 #include "solver/solve_progress.h"
 #include "solver/survey.h"
 
@@ -22,10 +21,8 @@ namespace trellan::cli {
 
 namespace {
 
-// The row of one set, surveyed on `threads` threads; none when the survey does not finish.
-// A set that fits but has no position with the target at the goal has no solvable position;
-// its classes are counted by a survey towards another goal, one where its target stands in some
-// position, since moves, and so classes, do not depend on the goal.
+// The row of one set, surveyed on `threads` threads; none when the survey does not finish. A
+// set with no position that has the target at the goal still has its classes counted.
 // REQUIRES: BlockCount is the set's number of blocks; this process runs no other survey.
 std::optional<AtlasRow> SurveyRow(const AtlasSet& set, int threads) {
   SurveyOptions options;
@@ -34,22 +31,10 @@ std::optional<AtlasRow> SurveyRow(const AtlasSet& set, int threads) {
   SurveyResult result;
   SilentProgress progress;
   const SurveyOutcome outcome = SurveyPieces(set.pieces, options, result, progress);
-  if (outcome == SurveyOutcome::kDone) return RowOfSurvey(set.counts, result);
-  if (outcome != SurveyOutcome::kNoGoalPosition) return std::nullopt;
-  const std::optional<PositionRank> rank = PositionRank::Make(set.pieces, kMaxSurveyPositions);
-  state some_position;
-  rank->Unrank(0, some_position);
-  GoalColumn = some_position.target.left;
-  GoalRow = some_position.target.bottom;
-  SurveyResult classes;
-  if (SurveyPieces(set.pieces, options, classes, progress) != SurveyOutcome::kDone) {
+  if (outcome != SurveyOutcome::kDone && outcome != SurveyOutcome::kNoGoalPosition) {
     return std::nullopt;
   }
-  AtlasRow row;
-  row.counts = set.counts;
-  row.positions = result.positions;
-  row.components = classes.components;
-  return row;
+  return RowOfSurvey(set.counts, result);
 }
 
 bool WriteAll(int fd, const std::string& text) {

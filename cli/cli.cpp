@@ -164,7 +164,7 @@ const std::vector<Command>& Commands() {
        "the N hardest positions as pictures with the moves each needs (most first, then the "
        "least in canonical order), and distance_counts: how many positions need exactly d moves, "
        "for each d from 0. Pieces that cannot stand on the board together, and pieces with no "
-       "position that has the target at the goal (whose components are then not counted), are "
+       "position that has the target at the goal (whose classes are counted all the same), are "
        "said so on standard error and give status 1. --save-hardest writes the listed positions "
        "as layouts on the same board, replacing files of those names; DIR is made when missing. "
        "Ctrl+C cancels.",

@@ -35,26 +35,16 @@ std::string JsonList(const std::vector<std::string>& items) {
   return "[" + list + "]";
 }
 
-// The survey stops short of the components when no position has the target at the goal: then
-// the figure is left out rather than shown as a count.
-std::string Components(const SurveyResult& r, SurveyOutcome outcome, const char* not_counted) {
-  return outcome == SurveyOutcome::kNoGoalPosition ? not_counted : std::to_string(r.components);
-}
-
-void PrintText(const SurveyResult& r, SurveyOutcome outcome, const FileReport& report) {
+void PrintText(const SurveyResult& r, const FileReport& report) {
   if (report.summary) {
     report.out << report.file << ": " << Plural(r.positions, "position", "positions") << ", "
                << r.goal_positions << " at the goal, " << r.solvable_positions << " solvable, "
-               << (outcome == SurveyOutcome::kNoGoalPosition
-                       ? std::string("components not counted")
-                       : Plural(r.components, "component", "components"))
-               << ", hardest " << r.hardest << " ("
-               << Plural(r.hardest_positions, "position", "positions") << ")\n";
+               << Plural(r.components, "component", "components") << ", hardest " << r.hardest
+               << " (" << Plural(r.hardest_positions, "position", "positions") << ")\n";
     return;
   }
   report.out << "positions: " << r.positions << "\ngoal_positions: " << r.goal_positions
-             << "\nsolvable_positions: " << r.solvable_positions
-             << "\ncomponents: " << Components(r, outcome, "not counted, no goal position")
+             << "\nsolvable_positions: " << r.solvable_positions << "\ncomponents: " << r.components
              << "\nhardest: " << r.hardest << "\nhardest_positions: " << r.hardest_positions
              << "\n";
   if (!r.top.empty()) {
@@ -73,7 +63,7 @@ void PrintText(const SurveyResult& r, SurveyOutcome outcome, const FileReport& r
   }
 }
 
-void PrintJsonObject(const SurveyResult& r, SurveyOutcome outcome, const FileReport& report) {
+void PrintJsonObject(const SurveyResult& r, const FileReport& report) {
   std::vector<std::string> top;
   for (const SurveyedPosition& p : r.top) {
     top.push_back("{\"moves\":" + std::to_string(p.moves) +
@@ -84,7 +74,7 @@ void PrintJsonObject(const SurveyResult& r, SurveyOutcome outcome, const FileRep
   PrintJson(report, "\"positions\":" + std::to_string(r.positions) +
                         ",\"goal_positions\":" + std::to_string(r.goal_positions) +
                         ",\"solvable_positions\":" + std::to_string(r.solvable_positions) +
-                        ",\"components\":" + Components(r, outcome, "null") +
+                        ",\"components\":" + std::to_string(r.components) +
                         ",\"hardest\":" + std::to_string(r.hardest) +
                         ",\"hardest_positions\":" + std::to_string(r.hardest_positions) +
                         ",\"top\":" + JsonList(top) + ",\"distance_counts\":" + JsonList(counts));
@@ -150,12 +140,12 @@ int Survey(const Invocation& call, const LoadedPuzzle& puzzle, const FileReport&
   }
   if (call.table) {
     PrintRow(report, {std::to_string(r.positions), std::to_string(r.goal_positions),
-                      std::to_string(r.solvable_positions), Components(r, outcome, ""),
+                      std::to_string(r.solvable_positions), std::to_string(r.components),
                       std::to_string(r.hardest), std::to_string(r.hardest_positions)});
   } else if (call.json) {
-    PrintJsonObject(r, outcome, report);
+    PrintJsonObject(r, report);
   } else {
-    PrintText(r, outcome, report);
+    PrintText(r, report);
   }
   const std::string nothing = NothingSolvable(outcome);
   if (!nothing.empty()) report.err << "trellan-cli: " << report.file << ": " << nothing << "\n";

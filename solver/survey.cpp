@@ -178,6 +178,12 @@ class Survey {
   SurveyOutcome Run(const SurveyOptions& options, SurveyResult& result) {
     result.positions = static_cast<std::int64_t>(size_);
     result.goal_positions = static_cast<std::int64_t>(rank_.GoalPositions());
+    // With no goal there are no distances to find, but moves still link positions into classes.
+    if (result.goal_positions == 0) {
+      if (!Components(result)) return SurveyOutcome::kCancelled;
+      result.bytes = peak_;
+      return SurveyOutcome::kNoGoalPosition;
+    }
     const SurveyOutcome distances = Distances(result);
     if (distances != SurveyOutcome::kDone) return distances;
     Top(options.top, result);
@@ -456,7 +462,6 @@ SurveyOutcome SurveyPieces(const PieceSet& pieces, const SurveyOptions& options,
   if (!rank) return SurveyOutcome::kTooLarge;
   result.positions = static_cast<std::int64_t>(rank->Size());
   result.goal_positions = static_cast<std::int64_t>(rank->GoalPositions());
-  if (result.goal_positions == 0) return SurveyOutcome::kNoGoalPosition;
   if (BlockCount != rank->BlockCount()) {
     throw std::invalid_argument("BlockCount is not the pieces' number of blocks");
   }

@@ -66,7 +66,8 @@ enum class SurveyOutcome {
   kCancelled,
   // The pieces cannot stand on the board together; nothing filled.
   kDoesNotFit,
-  // No position has the target at the goal: `positions` filled, nothing searched.
+  // No position has the target at the goal: `positions` and `components` filled (every class
+  // unsolvable), no distances.
   kNoGoalPosition,
   // More positions than kMaxSurveyPositions, tables beyond PositionRank::kMaxTableEntries, keys
   // beyond 127 bits, or a position more than kMaxSurveyMoves moves from a goal; nothing filled

@@ -36,8 +36,8 @@ std::string Describe(const PiecesOnBoard& c, std::uint8_t continuous, int jobs) 
 }
 
 // Runs the plain survey of `c` once and SurveyPieces with each of `jobs`, and compares what the
-// outcome says is filled: every figure when done, the count of positions when no goal can be
-// reached, nothing more when nothing fits.
+// outcome says is filled: every figure when done, the counts of positions and classes when no
+// goal can be reached, nothing more when nothing fits.
 void ExpectSameSurvey(const PiecesOnBoard& c, std::uint8_t continuous,
                       std::initializer_list<int> jobs, int top) {
   SetBoardParameters(c.board);
@@ -61,6 +61,7 @@ void ExpectSameSurvey(const PiecesOnBoard& c, std::uint8_t continuous,
     if (want.goal_positions == 0) {
       EXPECT_EQ(outcome, SurveyOutcome::kNoGoalPosition);
       EXPECT_EQ(got.positions, want.positions);
+      EXPECT_EQ(got.components, want.components);
       continue;
     }
     ASSERT_EQ(outcome, SurveyOutcome::kDone);
@@ -305,8 +306,8 @@ TEST_F(Survey, PiecesWithNothingToSolveAndBadOptionsGetAClearAnswer) {
        {"FILE"},
        kExitUnsolved,
        "no position of these pieces has the target at the goal",
-       "positions: 192\ngoal_positions: 0\nsolvable_positions: 0\ncomponents: not counted, no "
-       "goal position\nhardest: -1\nhardest_positions: 0\ndistance_counts (moves: positions):\n"},
+       "positions: 192\ngoal_positions: 0\nsolvable_positions: 0\ncomponents: 1\nhardest: -1\n"
+       "hardest_positions: 0\ndistance_counts (moves: positions):\n"},
       {"a goal off the board, in a table",
        {4, 5, 2, 6, 1},
        {"TTa", "TT."},
@@ -314,7 +315,7 @@ TEST_F(Survey, PiecesWithNothingToSolveAndBadOptionsGetAClearAnswer) {
        kExitUnsolved,
        "no position of these pieces has the target at the goal",
        "file\tpositions\tgoal_positions\tsolvable_positions\tcomponents\thardest\t"
-       "hardest_positions\nFILE\t192\t0\t0\t\t-1\t0\n"},
+       "hardest_positions\nFILE\t192\t0\t0\t1\t-1\t0\n"},
       {"a layout without its target", {}, {"a"}, {"FILE"}, kExitUsage, "no target placed", ""},
       {"a list of a negative length",
        {},

@@ -353,7 +353,8 @@ TEST_F(Surveys, AnswerPiecesWithoutASurvey) {
     EXPECT_EQ(SurveyPieces(PieceSet{c.blocks}, {}, r, progress), c.outcome);
     EXPECT_EQ(r.positions, c.positions);
     EXPECT_EQ(r.goal_positions, 0);
-    EXPECT_EQ(r.components, 0);
+    // Positions with no goal are still linked by moves: one class here.
+    EXPECT_EQ(r.components, c.outcome == SurveyOutcome::kNoGoalPosition ? 1 : 0);
     EXPECT_EQ(r.hardest, -1);
     EXPECT_TRUE(r.top.empty());
     EXPECT_EQ(progress.Opens(), 1);
