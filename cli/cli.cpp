@@ -46,7 +46,14 @@ struct Command {
   int (*run)(const Invocation&, const LoadedPuzzle&, const FileReport&);
   // The header line of --table; null where the command has no table.
   const char* table_header;
+  // For a command that reads no file and parses its own options: the whole run, given the
+  // arguments after its name; null for the others.
+  int (*run_whole)(const Command&, std::span<const std::string>, std::ostream&, std::ostream&,
+                   const Terminal&) = nullptr;
 };
+
+int RunAtlas(const Command& command, std::span<const std::string> args, std::ostream& out,
+             std::ostream& err, const Terminal& terminal);
 
 constexpr const char* kFileHelp =
     "FILE is a .tln layout, a folder (its .tln files, in name order) or - (one layout read from "
@@ -220,7 +227,8 @@ const std::vector<Command>& Commands() {
        false,
        false,
        nullptr,
-       nullptr},
+       nullptr,
+       RunAtlas},
   };
   return commands;
 }
@@ -462,8 +470,8 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
                                     [&](const Command& c) { return args[0] == c.name; });
   if (command == commands.end()) return UsageError(err, "unknown command '" + args[0] + "'");
 
-  if (std::string_view(command->name) == "atlas") {
-    return RunAtlas(*command, args.subspan(1), out, err, terminal);
+  if (command->run_whole != nullptr) {
+    return command->run_whole(*command, args.subspan(1), out, err, terminal);
   }
   Invocation call;
   if (!Parse(*command, args.subspan(1), call, err)) return kExitUsage;
