@@ -2,7 +2,6 @@
 #include "cli/atlas_command.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -10,6 +9,7 @@
 #include "cli/atlas_folder.h"
 #include "cli/atlas_run.h"
 #include "cli/board_text.h"
+#include "cli/decimal.h"
 #include "cli/terminal_progress.h"
 #include "model/board_parameters.h"
 
@@ -23,8 +23,10 @@ constexpr int kMostMinFree = 16;
 constexpr int kMostJobs = 1024;
 
 bool ReadInt(const std::string& text, int low, int high, int& value) {
-  const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && at == text.data() + text.size() && value >= low && value <= high;
+  std::int64_t read = 0;
+  if (!ReadDecimal(text, low, high, read)) return false;
+  value = static_cast<int>(read);
+  return true;
 }
 
 std::string Seconds(double seconds) {

@@ -2,8 +2,9 @@
 #include "cli/atlas_row.h"
 
 #include <array>
-#include <charconv>
 #include <sstream>
+
+#include "cli/decimal.h"
 
 namespace trellan::cli {
 
@@ -63,13 +64,6 @@ std::string ExampleJson(const std::vector<Block>& example) {
 // `text` right-aligned in `width` columns.
 std::string Column(const std::string& text, std::size_t width) {
   return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
-}
-
-// Reads the whole of `text` as one decimal integer in [low, high].
-bool ReadNumber(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t& value) {
-  const char* end = text.data() + text.size();
-  const auto [at, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc() && at == end && !text.empty() && value >= low && value <= high;
 }
 
 // The line "NAME VALUE VALUE ..." (single spaces, no others) split into its values, when it
@@ -204,7 +198,7 @@ std::optional<AtlasRow> ParseRowFile(const std::string& text) {
   std::int64_t number = 0;
   if (!ReadLine(in, "pieces", values) || values.size() != 3) return std::nullopt;
   for (int i = 0; i < 3; ++i) {
-    if (!ReadNumber(values[static_cast<std::size_t>(i)], 0, 16, number)) return std::nullopt;
+    if (!ReadDecimal(values[static_cast<std::size_t>(i)], 0, 16, number)) return std::nullopt;
     (i == 0   ? row.counts.horizontal
      : i == 1 ? row.counts.vertical
               : row.counts.single) = static_cast<int>(number);
@@ -212,17 +206,17 @@ std::optional<AtlasRow> ParseRowFile(const std::string& text) {
   constexpr std::int64_t kMost = std::int64_t{1} << 53;
   for (const Figure& figure : kCounts) {
     if (!ReadLine(in, figure.name, values) || values.size() != 1 ||
-        !ReadNumber(values[0], 0, kMost, row.*figure.value)) {
+        !ReadDecimal(values[0], 0, kMost, row.*figure.value)) {
       return std::nullopt;
     }
   }
   if (!ReadLine(in, "hardest", values) || values.size() != 1 ||
-      !ReadNumber(values[0], -1, kMost, number)) {
+      !ReadDecimal(values[0], -1, kMost, number)) {
     return std::nullopt;
   }
   row.hardest = static_cast<int>(number);
   if (!ReadLine(in, "hardest_positions", values) || values.size() != 1 ||
-      !ReadNumber(values[0], 0, kMost, row.hardest_positions)) {
+      !ReadDecimal(values[0], 0, kMost, row.hardest_positions)) {
     return std::nullopt;
   }
   if (!ReadLine(in, "hardest_example", values)) return std::nullopt;
@@ -233,7 +227,7 @@ std::optional<AtlasRow> ParseRowFile(const std::string& text) {
     for (std::size_t i = 0; i < values.size(); i += 4) {
       std::int64_t v[4];
       for (std::size_t k = 0; k < 4; ++k) {
-        if (!ReadNumber(values[i + k], 1, 5, v[k])) return std::nullopt;
+        if (!ReadDecimal(values[i + k], 1, 5, v[k])) return std::nullopt;
       }
       row.hardest_example.push_back({static_cast<std::int8_t>(v[0]), static_cast<std::int8_t>(v[1]),
                                      static_cast<std::int8_t>(v[2]),

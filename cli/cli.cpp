@@ -2,15 +2,16 @@
 #include "cli/cli.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string_view>
 
 #include "cli/atlas_command.h"
 #include "cli/board_text.h"
 #include "cli/commands.h"
+#include "cli/decimal.h"
 #include "cli/terminal_progress.h"
 #include "model/layout_file.h"
 #include "model/puzzle_file.h"
@@ -291,9 +292,13 @@ int UsageError(std::ostream& err, const std::string& problem) {
 
 // `text` as a count of 0 or more, in decimal digits alone.
 bool ParseCount(const std::string& text, int& count) {
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, count);
-  return !text.empty() && text[0] != '-' && error == std::errc() && stop == end;
+  std::int64_t read = 0;
+  if (text.empty() || text[0] == '-' ||
+      !ReadDecimal(text, 0, std::numeric_limits<int>::max(), read)) {
+    return false;
+  }
+  count = static_cast<int>(read);
+  return true;
 }
 
 // Fills `call` from the arguments after the command name; false after printing what is wrong.
