@@ -121,55 +121,64 @@ std::optional<PositionRank> PositionRank::Make(const PieceSet& pieces, std::uint
   const int height = trellan::BoardHeight;
   const std::optional<Census> census = CensusOf(pieces, width, height);
   if (!census) return {};
-  const auto& binomial = kBinomials.c;
-
   PositionRank rank;
   rank.width_ = width;
   rank.height_ = height;
   rank.block_count_ = static_cast<int>(pieces.blocks.size());
   rank.singles_ = census->singles;
   rank.free_cells_ = width * height - (census->cells - census->singles);
-  std::fill(std::begin(rank.target_at_), std::end(rank.target_at_), std::int8_t{-1});
-  for (auto& row : rank.shape_of_) std::fill(std::begin(row), std::end(row), std::int8_t{-2});
-  rank.shape_of_[1][1] = -1;
+  rank.PlaceTarget();
+  if (!rank.AddShapes(census->shapes) || !rank.MakeJointTables()) return {};
+  rank.single_ranks_ = kBinomials.c[rank.free_cells_][rank.singles_];
+  if (rank.joints_ > max_ranks / rank.single_ranks_) return {};
+  rank.MakeSingleTables();
+  rank.board_cells_ = (1u << (width * height)) - 1;
+  return rank;
+}
 
-  rank.target_places_ = PlacesOn({2, 2}, width, height);
-  for (std::size_t t = 0; t < rank.target_places_.size(); ++t) {
-    const Block& b = rank.target_places_[t];
-    rank.target_cells_.push_back(RectangleCells(b, width));
-    rank.target_at_[(b.top - 1) * kMaxBoardWidth + b.left - 1] = static_cast<std::int8_t>(t);
+void PositionRank::PlaceTarget() {
+  std::fill(std::begin(target_at_), std::end(target_at_), std::int8_t{-1});
+  for (auto& row : shape_of_) std::fill(std::begin(row), std::end(row), std::int8_t{-2});
+  shape_of_[1][1] = -1;
+  target_places_ = PlacesOn({2, 2}, width_, height_);
+  for (std::size_t t = 0; t < target_places_.size(); ++t) {
+    const Block& b = target_places_[t];
+    target_cells_.push_back(RectangleCells(b, width_));
+    target_at_[(b.top - 1) * kMaxBoardWidth + b.left - 1] = static_cast<std::int8_t>(t);
   }
+}
 
-  for (const auto& [size, count] : census->shapes) {
+bool PositionRank::AddShapes(const std::vector<std::pair<BlockSize, int>>& shapes) {
+  for (const auto& [size, count] : shapes) {
     Shape shape;
     shape.size = size;
     shape.count = count;
-    shape.places = PlacesOn(size, width, height);
-    if (static_cast<int>(shape.places.size()) < count) return {};
+    shape.places = PlacesOn(size, width_, height_);
+    if (static_cast<int>(shape.places.size()) < count) return false;
     std::fill(std::begin(shape.place_at), std::end(shape.place_at), std::int8_t{-1});
     for (std::size_t p = 0; p < shape.places.size(); ++p) {
       const Block& b = shape.places[p];
-      shape.place_cells.push_back(RectangleCells(b, width));
+      shape.place_cells.push_back(RectangleCells(b, width_));
       shape.place_at[(b.top - 1) * kMaxBoardWidth + b.left - 1] = static_cast<std::int8_t>(p);
     }
-    shape.combinations = binomial[shape.places.size()][count];
-    if (shape.combinations > kMaxTableEntries) return {};
-    rank.shapes_.push_back(std::move(shape));
+    shape.combinations = kBinomials.c[shape.places.size()][count];
+    if (shape.combinations > kMaxTableEntries) return false;
+    shapes_.push_back(std::move(shape));
   }
   // The shapes with the most combinations first: each table has a row per valid prefix, and
   // the prefixes are fewest at the start.
-  std::sort(rank.shapes_.begin(), rank.shapes_.end(), [](const Shape& a, const Shape& b) {
+  std::sort(shapes_.begin(), shapes_.end(), [](const Shape& a, const Shape& b) {
     if (a.combinations != b.combinations) return a.combinations > b.combinations;
     return a.size.height != b.size.height ? a.size.height < b.size.height
                                           : a.size.width < b.size.width;
   });
-  for (std::size_t s = 0; s < rank.shapes_.size(); ++s) {
-    Shape& shape = rank.shapes_[s];
-    rank.shape_of_[shape.size.height][shape.size.width] = static_cast<std::int8_t>(s);
+  for (std::size_t s = 0; s < shapes_.size(); ++s) {
+    Shape& shape = shapes_[s];
+    shape_of_[shape.size.height][shape.size.width] = static_cast<std::int8_t>(s);
     shape.combination_cells.resize(shape.combinations);
     int places[kMaxBlocks];
     for (std::uint64_t c = 0; c < shape.combinations; ++c) {
-      rank.Combination(c, shape.count, places);
+      Combination(c, shape.count, places);
       std::uint32_t cells = 0;
       for (int i = 0; i < shape.count; ++i) {
         const std::uint32_t more = shape.place_cells[static_cast<std::size_t>(places[i])];
@@ -182,13 +191,16 @@ std::optional<PositionRank> PositionRank::Make(const PieceSet& pieces, std::uint
       shape.combination_cells[c] = cells;
     }
   }
+  return true;
+}
 
+bool PositionRank::MakeJointTables() {
   // Level by level, the cells of every valid prefix, in index order.
-  std::vector<std::uint32_t> prefix_cells = rank.target_cells_;
+  std::vector<std::uint32_t> prefix_cells = target_cells_;
   std::uint64_t entries = 0;
-  for (Shape& shape : rank.shapes_) {
+  for (Shape& shape : shapes_) {
     entries += prefix_cells.size() * shape.combinations;
-    if (entries > kMaxTableEntries) return {};
+    if (entries > kMaxTableEntries) return false;
     const std::uint64_t size = prefix_cells.size() * shape.combinations;
     shape.fits.assign(size / 64 + 1, 0);
     std::vector<std::uint32_t> cells_after;
@@ -211,25 +223,23 @@ std::optional<PositionRank> PositionRank::Make(const PieceSet& pieces, std::uint
     shape.before.push_back(set);
     prefix_cells = std::move(cells_after);
   }
-  rank.joints_ = prefix_cells.size();
-  if (rank.joints_ == 0) return {};
-  rank.single_ranks_ = binomial[rank.free_cells_][rank.singles_];
-  if (rank.joints_ > max_ranks / rank.single_ranks_) return {};
+  joints_ = prefix_cells.size();
+  return joints_ != 0;
+}
 
-  rank.single_unrank_.resize(rank.single_ranks_);
+void PositionRank::MakeSingleTables() {
+  single_unrank_.resize(single_ranks_);
   int cells[kMaxBlocks];
-  for (std::uint64_t c = 0; c < rank.single_ranks_; ++c) {
-    rank.Combination(c, rank.singles_, cells);
+  for (std::uint64_t c = 0; c < single_ranks_; ++c) {
+    Combination(c, singles_, cells);
     std::uint32_t bits = 0;
-    for (int i = 0; i < rank.singles_; ++i) bits |= 1u << cells[i];
-    rank.single_unrank_[c] = bits;
+    for (int i = 0; i < singles_; ++i) bits |= 1u << cells[i];
+    single_unrank_[c] = bits;
   }
-  rank.single_rank_.assign(rank.singles_ > 0 ? std::size_t{1} << rank.free_cells_ : 1, 0);
-  for (std::uint64_t c = 0; c < rank.single_ranks_; ++c) {
-    rank.single_rank_[rank.single_unrank_[c]] = static_cast<std::uint32_t>(c);
+  single_rank_.assign(singles_ > 0 ? std::size_t{1} << free_cells_ : 1, 0);
+  for (std::uint64_t c = 0; c < single_ranks_; ++c) {
+    single_rank_[single_unrank_[c]] = static_cast<std::uint32_t>(c);
   }
-  rank.board_cells_ = (1u << (width * height)) - 1;
-  return rank;
 }
 
 void PositionRank::Combination(std::uint64_t combination, int count, int* chosen) {

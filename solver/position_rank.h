@@ -120,6 +120,15 @@ class PositionRank {
 
   PositionRank() = default;
 
+  // The steps of Make, in their order. The target's places and the lookup from a corner;
+  // each shape's places and the cells of each combination of them, false when a shape has
+  // too few places or too many combinations; the joint tables, false when they grow too large
+  // or no joint placement exists; the tables of the 1x1 blocks' combination ranks.
+  void PlaceTarget();
+  bool AddShapes(const std::vector<std::pair<BlockSize, int>>& shapes);
+  bool MakeJointTables();
+  void MakeSingleTables();
+
   // The rank from the target's place, the combination rank of each shape's places (shapes_
   // order), the board cells of the pieces that are not 1x1, and the board cells of the 1x1.
   std::uint64_t RankOf(int target_place, const std::uint64_t* combinations, std::uint32_t big_cells,
