@@ -244,21 +244,7 @@ class SpaceSearch {
     // Undirected: a set of its own over three layers. Directed: seen_ holds every reachable
     // position, and a position is claimed by being taken out of it.
     KeySet<Key> claimed;
-    // The goals are where this search starts: how they were reached forward tells nothing.
-    for (Entry& e : goals_) e.info |= kForgetMoved;
-    if (reversible_) {
-      seen_ = KeySet<Key>();
-      claimed.Reserve(goals_.size());
-      for (const Entry& e : goals_) claimed.Insert(e.key);
-    } else {
-      Forget(goals_, seen_);
-    }
-    auto claim = [&](Key key) {
-      if (!seen_.Contains(key)) return false;
-      seen_.Erase(key);
-      return true;
-    };
-
+    StartFromGoals(claimed);
     Layer older;
     Layer frontier = std::move(goals_);
     Layer next;
@@ -271,41 +257,14 @@ class SpaceSearch {
       counts.emplace(frontier.size());
     }
     int distance = 0;
-    // Expands the frontier into the next layer; true when a report asks to cancel. A position
-    // met again is looked up among the next layer's only while the counts are summed.
-    auto expand = [&](auto summing) {
-      constexpr bool kSumming = decltype(summing)::value;
-      for (std::size_t i = 0; i < frontier.size(); ++i) {
-        const Entry& e = frontier[i];
-        auto reach = [&](const Entry& s, bool is_new) {
-          if (is_new) {
-            if constexpr (kSumming) counts->Claimed(next, s.key, i);
-            next.push_back(s);
-          } else if constexpr (kSumming) {
-            counts->Met(next, s.key, i);
-          }
-        };
-        if (reversible_) {
-          claimed.Reserve(MaxSuccessors());
-          ForEachNeighbour(code_, e, [&](const Entry& s, int) {
-            if constexpr (kSumming) counts->Prefetch(s.key);
-            reach(s, claimed.Insert(s.key));
-          });
-        } else {
-          ForEachNeighbour(*back_, e, [&](const Entry& s, int) {
-            if constexpr (kSumming) counts->Prefetch(s.key);
-            reach(s, claim(s.key));
-          });
-        }
-        if (Expanded(distance, true)) return true;
-      }
-      return false;
-    };
     for (;;) {
       next.clear();
       const bool summing = counts.has_value();
       if (summing) counts->StartLayer();
-      if (summing ? expand(std::true_type{}) : expand(std::false_type{})) return false;
+      if (summing ? ExpandBack<true>(frontier, next, claimed, counts, distance)
+                  : ExpandBack<false>(frontier, next, claimed, counts, distance)) {
+        return false;
+      }
       if (next.empty()) break;
       ++distance;
       reached += static_cast<std::int64_t>(next.size());
@@ -325,22 +284,77 @@ class SpaceSearch {
         }
       }
     }
+    Farthest(frontier, distance, list, analysis);
+    analysis.dead_positions = analysis.positions - reached;
+    return true;
+  }
+
+  // The goals become the first layer of the backward search, claimed.
+  void StartFromGoals(KeySet<Key>& claimed) {
+    // The goals are where this search starts: how they were reached forward tells nothing.
+    for (Entry& e : goals_) e.info |= kForgetMoved;
+    if (reversible_) {
+      seen_ = KeySet<Key>();
+      claimed.Reserve(goals_.size());
+      for (const Entry& e : goals_) claimed.Insert(e.key);
+    } else {
+      Forget(goals_, seen_);
+    }
+  }
+
+  // Expands the frontier into the next layer; true when a report asks to cancel. A position
+  // met again is looked up among the next layer's only while the counts are summed.
+  template <bool kSumming>
+  bool ExpandBack(const Layer& frontier, Layer& next, KeySet<Key>& claimed,
+                  std::optional<PathCounts<Key>>& counts, int distance) {
+    auto claim = [&](Key key) {
+      if (!seen_.Contains(key)) return false;
+      seen_.Erase(key);
+      return true;
+    };
+    for (std::size_t i = 0; i < frontier.size(); ++i) {
+      const Entry& e = frontier[i];
+      auto reach = [&](const Entry& s, bool is_new) {
+        if (is_new) {
+          if constexpr (kSumming) counts->Claimed(next, s.key, i);
+          next.push_back(s);
+        } else if constexpr (kSumming) {
+          counts->Met(next, s.key, i);
+        }
+      };
+      if (reversible_) {
+        claimed.Reserve(MaxSuccessors());
+        ForEachNeighbour(code_, e, [&](const Entry& s, int) {
+          if constexpr (kSumming) counts->Prefetch(s.key);
+          reach(s, claimed.Insert(s.key));
+        });
+      } else {
+        ForEachNeighbour(*back_, e, [&](const Entry& s, int) {
+          if constexpr (kSumming) counts->Prefetch(s.key);
+          reach(s, claim(s.key));
+        });
+      }
+      if (Expanded(distance, true)) return true;
+    }
+    return false;
+  }
+
+  // The last layer: the farthest positions, the least of them, and all of them when asked.
+  void Farthest(const Layer& frontier, int distance, FarthestList list,
+                SpaceAnalysis& analysis) const {
     analysis.farthest = distance;
     analysis.farthest_positions = static_cast<std::int64_t>(frontier.size());
     Key least = frontier.front().key;
     for (const Entry& e : frontier) least = std::min<Key>(least, e.key);
     analysis.farthest_example = code_.Decode(least);
-    if (list == FarthestList::kEvery) {
-      // Keys are in the order of the positions they encode.
-      std::vector<Key> keys;
-      keys.reserve(frontier.size());
-      for (const Entry& e : frontier) keys.push_back(e.key);
-      std::sort(keys.begin(), keys.end());
-      analysis.all_farthest.reserve(keys.size());
-      for (const Key key : keys) analysis.all_farthest.push_back(code_.Decode(key));
-    }
-    analysis.dead_positions = analysis.positions - reached;
-    return true;
+    if (list != FarthestList::kEvery) return;
+    // Keys are in the order of the positions they encode.
+    std::vector<Key> keys;
+    keys.reserve(frontier.size());
+    for (const Entry& e : frontier) keys.push_back(e.key);
+    std::sort(keys.begin(), keys.end());
+    analysis.all_farthest.reserve(keys.size());
+    for (const Key key : keys) analysis.all_farthest.push_back(code_.Decode(key));
   }
 
   const PlacementTable& table_;
