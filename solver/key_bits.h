@@ -14,6 +14,20 @@ inline int HighestBit(unsigned __int128 key) {
   return high != 0 ? 64 + HighestBit(high) : HighestBit(static_cast<std::uint64_t>(key));
 }
 
+// Index of the lowest set bit of a nonzero key.
+inline int LowestBit(std::uint64_t key) { return std::countr_zero(key); }
+inline int LowestBit(unsigned __int128 key) {
+  const auto low = static_cast<std::uint64_t>(key);
+  return low != 0 ? LowestBit(low) : 64 + LowestBit(static_cast<std::uint64_t>(key >> 64));
+}
+
+// Calls visit(bit) for every set bit of `bits`, lowest first: for walks whose result does not
+// hang on the order, a few instructions a bit fewer than ForEachSetBit.
+template <typename Key, typename Visit>
+[[gnu::always_inline]] inline void ForEachSetBitLowestFirst(Key bits, Visit&& visit) {
+  for (; bits != 0; bits &= bits - 1) visit(LowestBit(bits));
+}
+
 // Calls visit(bit) for every set bit of `bits`, highest first: for the covered places of a key
 // that is slot order. A visit that returns bool stops the walk by returning false, and the walk
 // then returns false. Inlined: the searches walk the blocks of every position with it.

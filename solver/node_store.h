@@ -45,18 +45,34 @@ class NodeStore {
     if (when_ == NumberedLookup::kAtOnce) TurnNumbered(kMostRanksAtOnce, kMostRanksAtOnce / 8);
   }
 
-  // Adds `key` with `parent` unless it is stored already. Returns its node index when added,
-  // kNone when it was there. Throws std::bad_alloc beyond 2^27 nodes. Most keys a search
-  // looks up are there already, so only that way is made inline.
-  [[gnu::always_inline]] std::uint32_t Add(Key key, std::uint32_t parent) {
-    if (numbered_) return AddNumbered(key, parent);
+  // Where the lookup of `key` goes, for Add: its hash, or its rank once the store is numbered;
+  // the memory that lookup reads starts loading. `near` is a key stored, one move from `key`
+  // as a successor's parent is, or `key` itself. A store turns numbered, or grows, only here,
+  // so that every place located since the last Locate before an Add holds.
+  [[gnu::always_inline]] std::uint64_t Locate(Key key, Key near) {
+    if (turn_due_) TurnOrGrow();
+    if (numbered_) {
+      const std::uint64_t rank = numbered_->RankNear(near, key);
+      numbered_->Prefetch(rank);
+      return rank;
+    }
     const std::uint64_t hash = Hash(key);
-    const std::uint32_t tag = static_cast<std::uint32_t>(hash) & kTagMask;
-    std::size_t i = Home(hash);
+    __builtin_prefetch(slots_.get() + Home(hash));
+    return hash;
+  }
+
+  // Adds `key`, located at `place` by the last Locate calls, with `parent` unless it is stored
+  // already. Returns its node index when added, kNone when it was there. Throws
+  // std::bad_alloc beyond 2^27 nodes. Most keys a search looks up are there already, so only
+  // that way is made inline.
+  [[gnu::always_inline]] std::uint32_t Add(Key key, std::uint64_t place, std::uint32_t parent) {
+    if (numbered_) return numbered_->InsertRank(place) ? Append(key, parent) : kNone;
+    const std::uint32_t tag = static_cast<std::uint32_t>(place) & kTagMask;
+    std::size_t i = Home(place);
     for (; slots_[i] != kEmpty; i = Next(i)) {
       if ((slots_[i] & kTagMask) == tag && keys_[NodeAt(i)] == key) return kNone;
     }
-    return Insert(key, hash, parent, i);
+    return Insert(key, place, parent, i);
   }
 
   // Whether `key` is one of the first `count` nodes. Once numbered, the cost grows with the
@@ -69,9 +85,6 @@ class NodeStore {
     }
     return true;
   }
-
-  // Starts loading the slot where the probe run of `key` starts, for a later Add.
-  void Prefetch(Key key) const { __builtin_prefetch(slots_.get() + Home(Hash(key))); }
 
   Key KeyOf(std::uint32_t node) const { return keys_[node]; }
   std::uint32_t ParentOf(std::uint32_t node) const { return parents_[node]; }
@@ -123,36 +136,38 @@ class NodeStore {
   }
 
   // Adds the node of `key`, which is not stored, at the empty slot `free` that ends its probe
-  // run, or in a table grown first, or in the numbered lookup turned to.
+  // run, or in a table grown first. A store that may turn numbered waits for the next Locate to
+  // turn or grow: keys located before then hold hashes. It holds at least 2^15 nodes and a
+  // table a third empty, room for an expansion's successors.
   [[gnu::noinline]] std::uint32_t Insert(Key key, std::uint64_t hash, std::uint32_t parent,
                                          std::size_t free) {
-    if (8 * (keys_.size() + 1) > 5 * slot_count_) {
-      if (keys_.size() + 2 >= kMaxNodes) throw std::bad_alloc();
-      const std::size_t grown = slot_count_ + slot_count_ / 2;
-      if (when_ == NumberedLookup::kWherePays && keys_.size() >= kFirstNumbered &&
-          TurnNumbered(keys_.size() * kRanksPerNode, grown * sizeof(std::uint32_t))) {
-        return AddNumbered(key, parent);
+    if (!turn_due_ && 8 * (keys_.size() + 1) > 5 * slot_count_) {
+      if (when_ == NumberedLookup::kWherePays && keys_.size() >= kFirstNumbered) {
+        turn_due_ = true;
+      } else {
+        Grow(slot_count_ + slot_count_ / 2);
+        free = EmptySlot(hash);
       }
-      Grow(grown);
-      free = EmptySlot(hash);
     }
-    const auto node = static_cast<std::uint32_t>(keys_.size());
-    slots_[free] = Slot(node, static_cast<std::uint32_t>(hash) & kTagMask);
-    keys_.push_back(key);
-    parents_.push_back(parent);
-    return node;
+    slots_[free] =
+        Slot(static_cast<std::uint32_t>(keys_.size()), static_cast<std::uint32_t>(hash) & kTagMask);
+    return Append(key, parent);
   }
 
-  // Adds `key` with `parent` unless the numbered lookup has it, as Add.
-  [[gnu::noinline]] std::uint32_t AddNumbered(Key key, std::uint32_t parent) {
-    // Most keys are one move from their parent, which is ranked from then on.
-    const Key near = parent < keys_.size() ? keys_[parent] : key;
-    if (!numbered_->InsertNear(near, key)) return kNone;
+  // Stores a new node.
+  [[gnu::noinline]] std::uint32_t Append(Key key, std::uint32_t parent) {
     if (keys_.size() + 2 >= kMaxNodes) throw std::bad_alloc();
     const auto node = static_cast<std::uint32_t>(keys_.size());
     keys_.push_back(key);
     parents_.push_back(parent);
     return node;
+  }
+
+  // Turns numbered where it pays, or else grows the hash lookup by half.
+  [[gnu::noinline]] void TurnOrGrow() {
+    turn_due_ = false;
+    const std::size_t grown = slot_count_ + slot_count_ / 2;
+    if (!TurnNumbered(keys_.size() * kRanksPerNode, grown * sizeof(std::uint32_t))) Grow(grown);
   }
 
   // Turns to the numbered lookup when it has at most `max_ranks` ranks and takes at most
@@ -252,6 +267,8 @@ class NodeStore {
   std::size_t slot_count_ = 0;
   // The numbered lookup, once turned to.
   std::optional<RankLookup<Key>> numbered_;
+  // Whether the hash lookup is full and waits for the next Locate to turn numbered or grow.
+  bool turn_due_ = false;
 };
 
 }  // namespace trellan

@@ -4,45 +4,64 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
-
-#include "solver/node_store.h"
 
 namespace trellan {
 
-// Per score, a 4-ary max-heap of node indices ordered by their keys. Among equal scores the
-// greatest position comes first, and ascending keys are ascending LessThan order, so the top of
-// the heap of the highest score is the next node. Scores are small and never negative. Only
-// 4-byte node indices are held, whatever the width of the keys: the keys are read from the node
-// store.
+// Per score, a 4-ary max-heap of nodes ordered by their keys. Among equal scores the greatest
+// position comes first, and ascending keys are ascending LessThan order, so the top of the heap
+// of the highest score is the next node. Scores are small and never negative. Each entry holds
+// its node's key beside the node's index: a pop compares keys all the way down its heap, and
+// keys read from the nodes, one place each, would miss the cache at almost every comparison.
 template <typename Key>
 class OpenSet {
  public:
-  // `nodes` holds every node pushed and outlives the set.
-  explicit OpenSet(const NodeStore<Key>& nodes) : nodes_(nodes) {}
+  // A node made and not yet expanded. A 128-bit key is held in two 64-bit parts, so that an
+  // entry is aligned to 8 bytes, not 16.
+  class Entry {
+   public:
+    Entry() = default;
+    Entry(Key key, std::uint32_t node, std::uint32_t step) : node_(node), step_(step) {
+      std::memcpy(parts_, &key, sizeof(Key));
+    }
+    Key key() const {
+      Key key;
+      std::memcpy(&key, parts_, sizeof(Key));
+      return key;
+    }
+    std::uint32_t node() const { return node_; }
+    // The move from the node's parent, as PositionCode::StepBetween gives it.
+    std::uint32_t step() const { return step_; }
+
+   private:
+    std::uint64_t parts_[sizeof(Key) / 8];
+    std::uint32_t node_;
+    std::uint32_t step_;
+  };
 
   bool Empty() const { return size_ == 0; }
 
-  void Push(std::uint32_t node, int score) {
+  void Push(Key key, std::uint32_t node, std::uint32_t step, int score) {
     const auto s = static_cast<std::size_t>(score);
     if (s >= buckets_.size()) {
       // Exactly as many buckets as scores met: in a small search they are a part to count.
       buckets_.reserve(s + 1);
       buckets_.resize(s + 1);
     }
-    std::vector<std::uint32_t>& heap = buckets_[s];
-    heap.push_back(node);
-    Climb(heap, heap.size() - 1, node);
+    std::vector<Entry>& heap = buckets_[s];
+    heap.emplace_back();
+    Climb(heap, heap.size() - 1, Entry(key, node, step));
     top_ = std::max(top_, s);
     ++size_;
   }
 
   // REQUIRES: not empty.
-  std::uint32_t Pop() {
+  Entry Pop() {
     while (buckets_[top_].empty()) --top_;
-    std::vector<std::uint32_t>& heap = buckets_[top_];
-    const std::uint32_t first = heap.front();
-    const std::uint32_t last = heap.back();
+    std::vector<Entry>& heap = buckets_[top_];
+    const Entry first = heap.front();
+    const Entry last = heap.back();
     heap.pop_back();
     --size_;
     const std::size_t n = heap.size();
@@ -50,8 +69,8 @@ class OpenSet {
     if (n == 0) return first;
     // The hole left at the top goes down to a leaf along the greatest children, then the last
     // node climbs back from there: it seldom climbs far. The child is picked without a branch,
-    // which the heap's data could not predict, and four children a node halve the levels, each
-    // a key read from the node store, that a pop goes through.
+    // which the heap's data could not predict, and four children a node halve the levels that a
+    // pop goes through.
     std::size_t hole = 0;
     std::size_t child = 1;
     for (; child + kArity <= n; child = kArity * hole + 1) {
@@ -76,33 +95,31 @@ class OpenSet {
  private:
   static constexpr std::size_t kArity = 4;
 
-  bool Before(std::uint32_t a, std::uint32_t b) const { return nodes_.KeyOf(a) < nodes_.KeyOf(b); }
+  static bool Before(const Entry& a, const Entry& b) { return a.key() < b.key(); }
 
   // Buckets fill and drain in turn: the capacity each once needed would add up to several times
   // the most the set ever holds, so a bucket down to a quarter of its capacity is moved into
   // half as much. The order of its heap is kept.
   static constexpr std::size_t kKeptCapacity = 64;
-  [[gnu::noinline]] static void Shrink(std::vector<std::uint32_t>& heap) {
-    std::vector<std::uint32_t> smaller;
+  [[gnu::noinline]] static void Shrink(std::vector<Entry>& heap) {
+    std::vector<Entry> smaller;
     smaller.reserve(2 * heap.size());
     smaller.assign(heap.begin(), heap.end());
     heap.swap(smaller);
   }
 
-  // Puts `node` at `hole` or above it, moving down the nodes before it.
-  void Climb(std::vector<std::uint32_t>& heap, std::size_t hole, std::uint32_t node) const {
-    const Key key = nodes_.KeyOf(node);
+  // Puts `entry` at `hole` or above it, moving down the entries before it.
+  static void Climb(std::vector<Entry>& heap, std::size_t hole, const Entry& entry) {
     while (hole > 0) {
       const std::size_t parent = (hole - 1) / kArity;
-      if (!(nodes_.KeyOf(heap[parent]) < key)) break;
+      if (!Before(heap[parent], entry)) break;
       heap[hole] = heap[parent];
       hole = parent;
     }
-    heap[hole] = node;
+    heap[hole] = entry;
   }
 
-  const NodeStore<Key>& nodes_;
-  std::vector<std::vector<std::uint32_t>> buckets_;
+  std::vector<std::vector<Entry>> buckets_;
   std::size_t top_ = 0;
   std::size_t size_ = 0;
 };

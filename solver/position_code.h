@@ -83,17 +83,37 @@ class PositionCode {
     return arrived != 0 ? static_cast<std::uint32_t>(HighestBit(arrived)) : kNothingKnown;
   }
 
+  // The move between two keys one move apart or the same, in 32 bits: 0 for the same key, the
+  // target's as the xor of its two place indices with the top bit set, a block's as the key
+  // bits of its two places. Across gives the key at the other end of the move.
+  static constexpr std::uint32_t kTargetStep = std::uint32_t{1} << 31;
+  std::uint32_t StepBetween(Key a, Key b) const {
+    const Key moved = a ^ b;
+    if (moved == 0) return 0;
+    if (TargetOf(moved) != 0) return kTargetStep | static_cast<std::uint32_t>(TargetOf(moved));
+    const Key low = moved & (~moved + 1);
+    return 1 | static_cast<std::uint32_t>(HighestBit(low)) << 8 |
+           static_cast<std::uint32_t>(HighestBit(moved)) << 16;
+  }
+  Key Across(Key key, std::uint32_t step) const {
+    if (step == 0) return key;
+    if ((step & kTargetStep) != 0)
+      return key ^ static_cast<Key>(step & ~kTargetStep) << block_bits_;
+    return key ^ Key { 1 } << (step >> 8 & 0xFF) ^ Key { 1 } << (step >> 16);
+  }
+
   // The cells of the grid that no piece covers.
   std::uint32_t FreeCells(Key key) const {
     std::uint32_t taken = TargetCells(TargetOf(key));
-    ForEachSetBit(Covered(key), [&](int bit) { taken |= BlockCells(bit); });
+    ForEachSetBitLowestFirst(Covered(key), [&](int bit) { taken |= BlockCells(bit); });
     return PlacementTable::kGrid & ~taken;
   }
 
   // The cells covered by single-cell blocks.
   std::uint32_t SingleCells(Key key) const {
     std::uint32_t cells = 0;
-    ForEachSetBit(Covered(key) & single_bits_, [&](int bit) { cells |= BlockCells(bit); });
+    ForEachSetBitLowestFirst(Covered(key) & single_bits_,
+                             [&](int bit) { cells |= BlockCells(bit); });
     return cells;
   }
 

@@ -248,8 +248,8 @@ class KeyRank {
     std::uint32_t big_cells = 0;
     const std::uint64_t joint = JointIndexOf(key, big_cells);
     std::uint32_t single_cells = 0;
-    ForEachSetBit(code_.Covered(key) & code_.SingleBits(),
-                  [&](int bit) { single_cells |= bits_[bit].cells; });
+    ForEachSetBitLowestFirst(code_.Covered(key) & code_.SingleBits(),
+                             [&](int bit) { single_cells |= bits_[bit].cells; });
     return joint * rank_.single_ranks_ +
            rank_.single_rank_[rank_.Compress(single_cells, big_cells)];
   }

@@ -25,12 +25,12 @@ class BestFirstSearch {
         code_(table, ContinuousMove != 0, false),
         scores_(table),
         nodes_(PositionCode<Key>::KeyBits(table), &code_, &start, numbered),
-        open_(nodes_),
         reporter_(reporter),
         stats_(stats) {}
 
   bool Run(const state& start, SolutionPath& path) {
-    open_.Push(nodes_.Add(code_.Encode(start), 0), ScorePosition(start));
+    const Key first = code_.Encode(start);
+    open_.Push(first, nodes_.Add(first, nodes_.Locate(first, first), 0), 0, ScorePosition(start));
     Outcome outcome = Outcome::kExpanded;
     while (outcome == Outcome::kExpanded && !open_.Empty()) outcome = Expand(open_.Pop());
     if (outcome == Outcome::kGoal) TracePath(path);
@@ -45,21 +45,24 @@ class BestFirstSearch {
     Key key;
     int target;
     std::uint32_t free;
+    std::uint64_t place;
   };
 
   // Makes the successors of `parent`, then takes them in turn.
-  Outcome Expand(std::uint32_t parent) {
+  Outcome Expand(const typename OpenSet<Key>::Entry& entry) {
     const std::int64_t examined_before = stats_.examined;
     const int count_before = stats_.count;
     const std::size_t nodes_before = nodes_.Size();
-    const Key expanded = nodes_.KeyOf(parent);
+    const std::uint32_t parent = entry.node();
+    const Key expanded = entry.key();
     // Where the expanded node came from is stored, and is most often one of its successors: a
     // lookup saved. The start is its own parent and never its own successor.
-    const Key back = nodes_.KeyOf(nodes_.ParentOf(parent));
+    const Key back = code_.Across(expanded, entry.step());
     int left_out = 0;
     const std::size_t n = MakeSuccessors(expanded, back, left_out);
+    for (std::size_t k = 0; k < n; ++k) made_[k].place = nodes_.Locate(made_[k].key, expanded);
     std::size_t k = 0;
-    while (k < n && Take(made_[k], parent, back)) ++k;
+    while (k < n && Take(made_[k], parent, expanded, back)) ++k;
     if (k == n) {
       stats_.examined += left_out;
       return Outcome::kExpanded;
@@ -79,8 +82,7 @@ class BestFirstSearch {
   std::size_t MakeSuccessors(Key expanded, Key back, int& left_out) {
     std::size_t n = 0;
     auto make = [&](Key successor, int target, std::uint32_t info) {
-      nodes_.Prefetch(successor);
-      made_[n++] = {successor, target, FreeCellsOf(info)};
+      made_[n++] = {successor, target, FreeCellsOf(info), 0};
       return true;
     };
     const std::uint32_t free_cells = code_.FreeCells(expanded);
@@ -101,7 +103,7 @@ class BestFirstSearch {
 
   // Goal-tests one successor of `parent` and stores it when new. False to stop: at a goal, or
   // when a report asks to cancel.
-  bool Take(const Made& s, std::uint32_t parent, Key back) {
+  bool Take(const Made& s, std::uint32_t parent, Key expanded, Key back) {
     ++stats_.examined;
     if (table_.GoalAt(s.target)) {
       goal_found_ = true;
@@ -109,11 +111,12 @@ class BestFirstSearch {
       return false;
     }
     if (s.key == back) return true;
-    const std::uint32_t node = nodes_.Add(s.key, parent);
+    const std::uint32_t node = nodes_.Add(s.key, s.place, parent);
     if (node == NodeStore<Key>::kNone) return true;
     const std::uint32_t block_cells =
         PlacementTable::kGrid & ~(s.free | code_.TargetCells(s.target));
-    open_.Push(node, scores_.Score(s.target, block_cells, code_.SingleCells(s.key)));
+    open_.Push(s.key, node, code_.StepBetween(expanded, s.key),
+               scores_.Score(s.target, block_cells, code_.SingleCells(s.key)));
     return !ProgressReporter::Advance(
         stats_.count, 1, [&](int count) { return reporter_.Report(QuickMessage(count), {count}); });
   }

@@ -44,8 +44,8 @@ void RankLookup<Key>::Approach(Key near) {
 template <typename Key>
 void RankLookup<Key>::Meet(Joint& joint, Key key, Key joint_key) const {
   std::uint32_t big_cells = code_.TargetCells(code_.TargetOf(key));
-  ForEachSetBit(code_.Covered(key) & ~code_.SingleBits(),
-                [&](int bit) { big_cells |= code_.BlockCells(bit); });
+  ForEachSetBitLowestFirst(code_.Covered(key) & ~code_.SingleBits(),
+                           [&](int bit) { big_cells |= code_.BlockCells(bit); });
   int big_before = 0;
   for (int cell = 0; cell < kMaxBoardWidth * kMaxBoardHeight; ++cell) {
     joint.index[cell] = static_cast<std::uint8_t>(board_cell_[cell] - big_before);

@@ -38,6 +38,7 @@ class RankBitmap {
     return clear;
   }
   bool Contains(std::uint64_t rank) const { return (words_[rank / 64] >> (rank % 64) & 1) != 0; }
+  void Prefetch(std::uint64_t rank) const { __builtin_prefetch(words_.get() + rank / 64, 1); }
 
  private:
   std::unique_ptr<std::uint64_t[]> words_;
@@ -107,14 +108,17 @@ class RankLookup {
     const Key moved = near ^ key;
     if ((moved & ~code_.SingleBits()) != 0) return Rank(key);
     std::uint32_t pattern = near_.pattern;
-    ForEachSetBit(moved, [&](int bit) { pattern ^= 1u << near_.index[single_cell_[bit]]; });
+    ForEachSetBitLowestFirst(moved,
+                             [&](int bit) { pattern ^= 1u << near_.index[single_cell_[bit]]; });
     return near_.first + kPatternRanks.Rank(pattern);
   }
 
-  // Marks `key` stored; returns whether it was not. InsertNear ranks it with RankNear.
+  // Marks `key`, or the key of `rank`, stored; returns whether it was not.
   bool Insert(Key key) { return stored_.Insert(Rank(key)); }
-  bool InsertNear(Key near, Key key) { return stored_.Insert(RankNear(near, key)); }
+  bool InsertRank(std::uint64_t rank) { return stored_.Insert(rank); }
   bool Contains(Key key) const { return stored_.Contains(Rank(key)); }
+  // Starts loading the bit of `rank`, for a later InsertRank.
+  void Prefetch(std::uint64_t rank) const { stored_.Prefetch(rank); }
 
   // How many positions the numbering has.
   std::uint64_t Size() const { return numbering_->Size(); }
@@ -155,8 +159,8 @@ class RankLookup {
   // The 1x1 cells of `key` as bits of their indices in `index`.
   std::uint32_t PatternOf(Key key, const std::uint8_t* index) const {
     std::uint32_t pattern = 0;
-    ForEachSetBit(code_.Covered(key) & code_.SingleBits(),
-                  [&](int bit) { pattern |= 1u << index[single_cell_[bit]]; });
+    ForEachSetBitLowestFirst(code_.Covered(key) & code_.SingleBits(),
+                             [&](int bit) { pattern |= 1u << index[single_cell_[bit]]; });
     return pattern;
   }
 

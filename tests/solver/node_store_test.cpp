@@ -35,15 +35,16 @@ void CheckStoreKeepsEveryKeyOnce(int key_bits) {
   NodeStore<Key> store(key_bits);
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const std::uint32_t parent = static_cast<std::uint32_t>(i / 3);
-    ASSERT_EQ(store.Add(keys[i], parent), i);
-    ASSERT_EQ(store.Add(keys[i / 2], 7), NodeStore<Key>::kNone);
+    ASSERT_EQ(store.Add(keys[i], store.Locate(keys[i], keys[i]), parent), i);
+    ASSERT_EQ(store.Add(keys[i / 2], store.Locate(keys[i / 2], keys[i / 2]), 7),
+              NodeStore<Key>::kNone);
   }
   EXPECT_EQ(store.Size(), keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const auto node = static_cast<std::uint32_t>(i);
     ASSERT_TRUE(store.KeyOf(node) == keys[i]) << i;
     ASSERT_EQ(store.ParentOf(node), i / 3);
-    ASSERT_EQ(store.Add(keys[i], 0), NodeStore<Key>::kNone);
+    ASSERT_EQ(store.Add(keys[i], store.Locate(keys[i], keys[i]), 0), NodeStore<Key>::kNone);
   }
 }
 

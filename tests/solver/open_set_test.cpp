@@ -9,8 +9,6 @@
 #include <set>
 #include <utility>
 
-#include "solver/node_store.h"
-
 namespace trellan {
 namespace {
 
@@ -21,27 +19,27 @@ template <typename Key>
 void CheckPopsFollowScoreThenKey(int key_bits, Key spread) {
   SCOPED_TRACE(key_bits);
   std::mt19937 random(key_bits);
-  NodeStore<Key> nodes(key_bits);
-  OpenSet<Key> open(nodes);
+  OpenSet<Key> open;
+  // Keys pushed are distinct, as the nodes of a search are.
+  std::set<Key> keys;
   std::set<std::pair<int, Key>> expected;
   for (int step = 0; step < 20000; ++step) {
     if (expected.empty() || random() % 5 < 3) {
       const Key key = (random() % 2 == 0 ? spread : Key{0}) | Key{random()} << 8 | Key(step & 0xFF);
-      const std::uint32_t node = nodes.Add(key, 0);
-      if (node == NodeStore<Key>::kNone) continue;
+      if (!keys.insert(key).second) continue;
       const int score = static_cast<int>(random() % 12);
-      open.Push(node, score);
+      open.Push(key, static_cast<std::uint32_t>(step), 0, score);
       expected.insert({score, key});
     } else {
       ASSERT_FALSE(open.Empty());
       const auto next = std::prev(expected.end());
-      ASSERT_TRUE(nodes.KeyOf(open.Pop()) == next->second) << step;
+      ASSERT_TRUE(open.Pop().key() == next->second) << step;
       expected.erase(next);
     }
   }
   while (!expected.empty()) {
     const auto next = std::prev(expected.end());
-    ASSERT_TRUE(nodes.KeyOf(open.Pop()) == next->second);
+    ASSERT_TRUE(open.Pop().key() == next->second);
     expected.erase(next);
   }
   EXPECT_TRUE(open.Empty());

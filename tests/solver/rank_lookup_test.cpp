@@ -151,9 +151,11 @@ TEST(NodeStore, TurnedNumberedAnswersAsTheHashLookup) {
   const std::vector<std::uint64_t> keys = KeysOfLargestSpace(code, start);
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const auto parent = static_cast<std::uint32_t>(i / 3);
-    const std::uint32_t node = hashed.Add(keys[i], parent);
-    ASSERT_EQ(at_once.Add(keys[i], parent), node) << i;
-    ASSERT_EQ(where_pays.Add(keys[i], parent), node) << i;
+    // The parent's key, as a search passes it; the first key is its own parent.
+    const std::uint64_t parent_key = i == 0 ? keys[0] : hashed.KeyOf(parent);
+    const std::uint32_t node = hashed.Add(keys[i], hashed.Locate(keys[i], parent_key), parent);
+    ASSERT_EQ(at_once.Add(keys[i], at_once.Locate(keys[i], parent_key), parent), node) << i;
+    ASSERT_EQ(where_pays.Add(keys[i], where_pays.Locate(keys[i], parent_key), parent), node) << i;
   }
   EXPECT_FALSE(hashed.Numbered());
   EXPECT_TRUE(at_once.Numbered());
