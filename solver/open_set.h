@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace trellan {
@@ -42,6 +43,36 @@ class OpenSet {
 
   bool Empty() const { return size_ == 0; }
 
+ private:
+  // Gives each heap's entries from 16 bytes before a cache line, the root there alone: the four
+  // children of a node, 64 bytes of 16-byte entries, then share one line, and a pop down a
+  // large heap misses the cache once a level, not twice. Blocks come from the global operator
+  // new, the start kept just before the block given.
+  template <typename T>
+  struct LineAllocator {
+    using value_type = T;
+    static constexpr std::size_t kLine = 64;
+    static constexpr std::size_t kRootAt = (kLine - sizeof(T) % kLine) % kLine;
+    LineAllocator() = default;
+    template <typename U>
+    explicit LineAllocator(const LineAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+      auto* raw = static_cast<std::byte*>(::operator new(n * sizeof(T) + kLine + sizeof(void*)));
+      const auto after = reinterpret_cast<std::uintptr_t>(raw + sizeof(void*));
+      std::byte* const block = raw + sizeof(void*) + (kRootAt - after % kLine + kLine) % kLine;
+      std::memcpy(block - sizeof(void*), &raw, sizeof(void*));
+      return reinterpret_cast<T*>(block);
+    }
+    void deallocate(T* block, std::size_t) noexcept {
+      void* raw;
+      std::memcpy(&raw, reinterpret_cast<std::byte*>(block) - sizeof(void*), sizeof(void*));
+      ::operator delete(raw);
+    }
+    friend bool operator==(const LineAllocator&, const LineAllocator&) { return true; }
+  };
+  using Heap = std::vector<Entry, LineAllocator<Entry>>;
+
+ public:
   void Push(Key key, std::uint32_t node, std::uint32_t step, int score) {
     const auto s = static_cast<std::size_t>(score);
     if (s >= buckets_.size()) {
@@ -49,7 +80,7 @@ class OpenSet {
       buckets_.reserve(s + 1);
       buckets_.resize(s + 1);
     }
-    std::vector<Entry>& heap = buckets_[s];
+    Heap& heap = buckets_[s];
     heap.emplace_back();
     Climb(heap, heap.size() - 1, Entry(key, node, step));
     top_ = std::max(top_, s);
@@ -59,7 +90,7 @@ class OpenSet {
   // REQUIRES: not empty.
   Entry Pop() {
     while (buckets_[top_].empty()) --top_;
-    std::vector<Entry>& heap = buckets_[top_];
+    Heap& heap = buckets_[top_];
     const Entry first = heap.front();
     const Entry last = heap.back();
     heap.pop_back();
@@ -101,15 +132,15 @@ class OpenSet {
   // the most the set ever holds, so a bucket down to a quarter of its capacity is moved into
   // half as much. The order of its heap is kept.
   static constexpr std::size_t kKeptCapacity = 64;
-  [[gnu::noinline]] static void Shrink(std::vector<Entry>& heap) {
-    std::vector<Entry> smaller;
+  [[gnu::noinline]] static void Shrink(Heap& heap) {
+    Heap smaller;
     smaller.reserve(2 * heap.size());
     smaller.assign(heap.begin(), heap.end());
     heap.swap(smaller);
   }
 
   // Puts `entry` at `hole` or above it, moving down the entries before it.
-  static void Climb(std::vector<Entry>& heap, std::size_t hole, const Entry& entry) {
+  static void Climb(Heap& heap, std::size_t hole, const Entry& entry) {
     while (hole > 0) {
       const std::size_t parent = (hole - 1) / kArity;
       if (!Before(heap[parent], entry)) break;
@@ -119,7 +150,7 @@ class OpenSet {
     heap[hole] = entry;
   }
 
-  std::vector<std::vector<Entry>> buckets_;
+  std::vector<Heap> buckets_;
   std::size_t top_ = 0;
   std::size_t size_ = 0;
 };
