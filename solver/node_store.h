@@ -66,7 +66,7 @@ class NodeStore {
   // std::bad_alloc beyond 2^27 nodes. Most keys a search looks up are there already, so only
   // that way is made inline.
   [[gnu::always_inline]] std::uint32_t Add(Key key, std::uint64_t place, std::uint32_t parent) {
-    if (numbered_) return numbered_->InsertRank(place) ? Append(key, parent) : kNone;
+    if (numbered_) return numbered_->InsertRank(place) ? AppendRanked(place, parent) : kNone;
     const std::uint32_t tag = static_cast<std::uint32_t>(place) & kTagMask;
     std::size_t i = Home(place);
     for (; slots_[i] != kEmpty; i = Next(i)) {
@@ -80,15 +80,18 @@ class NodeStore {
   bool StoredBefore(Key key, std::size_t count) const {
     if (!numbered_) return Find(key) < count;
     if (!numbered_->Contains(key)) return false;
-    for (std::size_t node = count; node < keys_.size(); ++node) {
-      if (keys_[node] == key) return false;
+    for (std::size_t node = count; node < Size(); ++node) {
+      if (KeyOf(static_cast<std::uint32_t>(node)) == key) return false;
     }
     return true;
   }
 
-  Key KeyOf(std::uint32_t node) const { return keys_[node]; }
+  Key KeyOf(std::uint32_t node) const {
+    if (node < keys_.size()) return keys_[node];
+    return numbered_->KeyOf(ranks_[node - keys_.size()]);
+  }
   std::uint32_t ParentOf(std::uint32_t node) const { return parents_[node]; }
-  std::size_t Size() const { return keys_.size(); }
+  std::size_t Size() const { return parents_.size(); }
   // Whether the store has turned to the numbered lookup.
   bool Numbered() const { return numbered_.has_value(); }
 
@@ -106,6 +109,9 @@ class NodeStore {
   static constexpr std::uint64_t kRanksPerNode = 16;
   // The most ranks a store made to turn at once takes: a bitmap of 8 MiB.
   static constexpr std::uint64_t kMostRanksAtOnce = std::uint64_t{1} << 26;
+  // Ranks are held in 32 bits.
+  static_assert(kMaxNodes * kRanksPerNode <= std::uint64_t{1} << 32 &&
+                kMostRanksAtOnce <= std::uint64_t{1} << 32);
 
   static std::uint32_t Slot(std::uint32_t node, std::uint32_t tag) {
     return (node + 1) << kTagBits | tag;
@@ -154,11 +160,21 @@ class NodeStore {
     return Append(key, parent);
   }
 
-  // Stores a new node.
+  // Stores a new node, by its key before the store turns numbered, by its rank after: half
+  // the bytes of most keys, and a node's key is seldom read again.
   [[gnu::noinline]] std::uint32_t Append(Key key, std::uint32_t parent) {
-    if (keys_.size() + 2 >= kMaxNodes) throw std::bad_alloc();
-    const auto node = static_cast<std::uint32_t>(keys_.size());
+    const std::uint32_t node = AppendParent(parent);
     keys_.push_back(key);
+    return node;
+  }
+  [[gnu::noinline]] std::uint32_t AppendRanked(std::uint64_t rank, std::uint32_t parent) {
+    const std::uint32_t node = AppendParent(parent);
+    ranks_.push_back(static_cast<std::uint32_t>(rank));
+    return node;
+  }
+  std::uint32_t AppendParent(std::uint32_t parent) {
+    if (parents_.size() + 2 >= kMaxNodes) throw std::bad_alloc();
+    const auto node = static_cast<std::uint32_t>(parents_.size());
     parents_.push_back(parent);
     return node;
   }
@@ -257,7 +273,9 @@ class NodeStore {
     bool wide_;
   };
 
+  // The keys of the nodes stored before the store turned numbered, and the ranks of the rest.
   Keys keys_;
+  Chunked<std::uint32_t> ranks_;
   Chunked<std::uint32_t> parents_;
   const PositionCode<Key>* code_;
   const state* start_;

@@ -120,6 +120,9 @@ class RankLookup {
   // Starts loading the bit of `rank`, for a later InsertRank.
   void Prefetch(std::uint64_t rank) const { stored_.Prefetch(rank); }
 
+  // The key of `rank`. REQUIRES: rank < Size().
+  Key KeyOf(std::uint64_t rank) const { return key_rank_.KeyOf(rank); }
+
   // How many positions the numbering has.
   std::uint64_t Size() const { return numbering_->Size(); }
   // The bytes held: the numbering's tables, the joint placements met and the bitmap.
