@@ -10,44 +10,120 @@
 
 namespace trellan {
 
-// Per score, a 4-ary max-heap of nodes ordered by their keys. Among equal scores the greatest
-// position comes first, and ascending keys are ascending LessThan order, so the top of the heap
-// of the highest score is the next node. Scores are small and never negative. Each entry holds
-// its node's key beside the node's index: a pop compares keys all the way down its heap, and
-// keys read from the nodes, one place each, would miss the cache at almost every comparison.
+// An open node with its key beside it, and the move from its parent as
+// PositionCode::StepBetween gives it. A 128-bit key is held in two 64-bit parts, so that an
+// entry is aligned to 8 bytes, not 16.
 template <typename Key>
+class KeyedEntry {
+ public:
+  KeyedEntry() = default;
+  KeyedEntry(Key key, std::uint32_t node, std::uint32_t step) : node_(node), step_(step) {
+    std::memcpy(parts_, &key, sizeof(Key));
+  }
+  Key key() const {
+    Key key;
+    std::memcpy(&key, parts_, sizeof(Key));
+    return key;
+  }
+  std::uint32_t node() const { return node_; }
+  std::uint32_t step() const { return step_; }
+  friend bool operator<(const KeyedEntry& a, const KeyedEntry& b) { return a.key() < b.key(); }
+
+ private:
+  std::uint64_t parts_[sizeof(Key) / 8];
+  std::uint32_t node_;
+  std::uint32_t step_;
+};
+
+// Per score, a 4-ary max-heap of entries, `before(a, b)` when a's key is less than b's. Among
+// equal scores the greatest position comes first, and ascending keys are ascending LessThan
+// order, so the top of the heap of the highest score is the next node. Scores are small and
+// never negative. An entry is a node index whose key `before` reads elsewhere, 4 bytes, or a
+// KeyedEntry, 16, which spares a pop's comparisons the cache misses of reading keys node by
+// node.
+template <typename Entry, typename Before>
 class OpenSet {
  public:
-  // A node made and not yet expanded. A 128-bit key is held in two 64-bit parts, so that an
-  // entry is aligned to 8 bytes, not 16.
-  class Entry {
-   public:
-    Entry() = default;
-    Entry(Key key, std::uint32_t node, std::uint32_t step) : node_(node), step_(step) {
-      std::memcpy(parts_, &key, sizeof(Key));
-    }
-    Key key() const {
-      Key key;
-      std::memcpy(&key, parts_, sizeof(Key));
-      return key;
-    }
-    std::uint32_t node() const { return node_; }
-    // The move from the node's parent, as PositionCode::StepBetween gives it.
-    std::uint32_t step() const { return step_; }
-
-   private:
-    std::uint64_t parts_[sizeof(Key) / 8];
-    std::uint32_t node_;
-    std::uint32_t step_;
-  };
+  explicit OpenSet(Before before = Before{}) : before_(before) {}
 
   bool Empty() const { return size_ == 0; }
 
+  void Push(const Entry& entry, int score) {
+    const auto s = static_cast<std::size_t>(score);
+    if (s >= buckets_.size()) {
+      // Exactly as many buckets as scores met: in a small search they are a part to count.
+      buckets_.reserve(s + 1);
+      buckets_.resize(s + 1);
+    }
+    Heap& heap = buckets_[s];
+    heap.emplace_back();
+    Climb(heap, heap.size() - 1, entry);
+    top_ = std::max(top_, s);
+    ++size_;
+  }
+
+  // REQUIRES: not empty.
+  Entry Pop() {
+    while (buckets_[top_].empty()) --top_;
+    Heap& heap = buckets_[top_];
+    const Entry first = heap.front();
+    const Entry last = heap.back();
+    heap.pop_back();
+    --size_;
+    const std::size_t n = heap.size();
+    if (n < heap.capacity() / 4 && heap.capacity() > kKeptCapacity) Shrink(heap);
+    if (n == 0) return first;
+    // The hole left at the top goes down to a leaf along the greatest children, then the last
+    // node climbs back from there: it seldom climbs far. The child is picked without a branch,
+    // which the heap's data could not predict, and four children a node halve the levels that a
+    // pop goes through.
+    std::size_t hole = 0;
+    std::size_t child = 1;
+    for (; child + kArity <= n; child = kArity * hole + 1) {
+      // Keys are distinct, so the greater of the greater of each pair is the greatest.
+      const std::size_t left = child + before_(heap[child], heap[child + 1]);
+      const std::size_t right = child + 2 + before_(heap[child + 2], heap[child + 3]);
+      hole = left + (right - left) * before_(heap[left], heap[right]);
+      heap[(hole - 1) / kArity] = heap[hole];
+    }
+    if (child < n) {
+      std::size_t greatest = child;
+      for (std::size_t c = child + 1; c < n; ++c) {
+        if (before_(heap[greatest], heap[c])) greatest = c;
+      }
+      heap[hole] = heap[greatest];
+      hole = greatest;
+    }
+    Climb(heap, hole, last);
+    return first;
+  }
+
+  // Empties `from` into this set, which is empty, each entry made into this set's kind by
+  // `make`. Both orders must be the same order of the same keys: each heap keeps its shape.
+  template <typename FromEntry, typename FromBefore, typename Make>
+  void TakeAll(OpenSet<FromEntry, FromBefore>& from, Make make) {
+    buckets_.resize(from.buckets_.size());
+    for (std::size_t s = 0; s < buckets_.size(); ++s) {
+      auto& heap = from.buckets_[s];
+      buckets_[s].reserve(heap.size());
+      for (const FromEntry& entry : heap) buckets_[s].push_back(make(entry));
+      heap = {};
+    }
+    top_ = from.top_;
+    size_ = from.size_;
+    from.size_ = 0;
+  }
+
  private:
-  // Gives each heap's entries from 16 bytes before a cache line, the root there alone: the four
-  // children of a node, 64 bytes of 16-byte entries, then share one line, and a pop down a
-  // large heap misses the cache once a level, not twice. Blocks come from the global operator
-  // new, the start kept just before the block given.
+  template <typename, typename>
+  friend class OpenSet;
+
+  static constexpr std::size_t kArity = 4;
+
+  // Gives each heap's entries from sizeof(T) bytes before a cache line, the root there alone:
+  // the four children of a node, 16 or 64 bytes of entries, then share one line, and a pop
+  // down a large heap misses the cache once a level, not twice. Blocks come from the global
+  // operator new, the start kept just before the block given.
   template <typename T>
   struct LineAllocator {
     using value_type = T;
@@ -72,62 +148,6 @@ class OpenSet {
   };
   using Heap = std::vector<Entry, LineAllocator<Entry>>;
 
- public:
-  void Push(Key key, std::uint32_t node, std::uint32_t step, int score) {
-    const auto s = static_cast<std::size_t>(score);
-    if (s >= buckets_.size()) {
-      // Exactly as many buckets as scores met: in a small search they are a part to count.
-      buckets_.reserve(s + 1);
-      buckets_.resize(s + 1);
-    }
-    Heap& heap = buckets_[s];
-    heap.emplace_back();
-    Climb(heap, heap.size() - 1, Entry(key, node, step));
-    top_ = std::max(top_, s);
-    ++size_;
-  }
-
-  // REQUIRES: not empty.
-  Entry Pop() {
-    while (buckets_[top_].empty()) --top_;
-    Heap& heap = buckets_[top_];
-    const Entry first = heap.front();
-    const Entry last = heap.back();
-    heap.pop_back();
-    --size_;
-    const std::size_t n = heap.size();
-    if (n < heap.capacity() / 4 && heap.capacity() > kKeptCapacity) Shrink(heap);
-    if (n == 0) return first;
-    // The hole left at the top goes down to a leaf along the greatest children, then the last
-    // node climbs back from there: it seldom climbs far. The child is picked without a branch,
-    // which the heap's data could not predict, and four children a node halve the levels that a
-    // pop goes through.
-    std::size_t hole = 0;
-    std::size_t child = 1;
-    for (; child + kArity <= n; child = kArity * hole + 1) {
-      // Keys are distinct, so the greater of the greater of each pair is the greatest.
-      const std::size_t left = child + Before(heap[child], heap[child + 1]);
-      const std::size_t right = child + 2 + Before(heap[child + 2], heap[child + 3]);
-      hole = left + (right - left) * Before(heap[left], heap[right]);
-      heap[(hole - 1) / kArity] = heap[hole];
-    }
-    if (child < n) {
-      std::size_t greatest = child;
-      for (std::size_t c = child + 1; c < n; ++c) {
-        if (Before(heap[greatest], heap[c])) greatest = c;
-      }
-      heap[hole] = heap[greatest];
-      hole = greatest;
-    }
-    Climb(heap, hole, last);
-    return first;
-  }
-
- private:
-  static constexpr std::size_t kArity = 4;
-
-  static bool Before(const Entry& a, const Entry& b) { return a.key() < b.key(); }
-
   // Buckets fill and drain in turn: the capacity each once needed would add up to several times
   // the most the set ever holds, so a bucket down to a quarter of its capacity is moved into
   // half as much. The order of its heap is kept.
@@ -140,16 +160,17 @@ class OpenSet {
   }
 
   // Puts `entry` at `hole` or above it, moving down the entries before it.
-  static void Climb(Heap& heap, std::size_t hole, const Entry& entry) {
+  void Climb(Heap& heap, std::size_t hole, const Entry& entry) const {
     while (hole > 0) {
       const std::size_t parent = (hole - 1) / kArity;
-      if (!Before(heap[parent], entry)) break;
+      if (!before_(heap[parent], entry)) break;
       heap[hole] = heap[parent];
       hole = parent;
     }
     heap[hole] = entry;
   }
 
+  Before before_;
   std::vector<Heap> buckets_;
   std::size_t top_ = 0;
   std::size_t size_ = 0;

@@ -2,6 +2,7 @@
 #include "solver/quick_solve.h"
 
 #include <cstdint>
+#include <functional>
 
 #include "solver/move_enumeration.h"
 #include "solver/node_store.h"
@@ -28,11 +29,27 @@ class BestFirstSearch {
         reporter_(reporter),
         stats_(stats) {}
 
+  // The open set holds node indices while the store hashes, as small as an entry can be, and
+  // keys with their nodes once it is numbered: a search turns numbered only where it has grown
+  // large, and its keys, then held as ranks, are read only through the open set.
   bool Run(const state& start, SolutionPath& path) {
     const Key first = code_.Encode(start);
-    open_.Push(first, nodes_.Add(first, nodes_.Locate(first, first), 0), 0, ScorePosition(start));
+    const std::uint32_t root = nodes_.Add(first, nodes_.Locate(first, first), 0);
     Outcome outcome = Outcome::kExpanded;
-    while (outcome == Outcome::kExpanded && !open_.Empty()) outcome = Expand(open_.Pop());
+    if (!nodes_.Numbered()) {
+      HashedOpenSet hashed(ByStoredKey{&nodes_});
+      hashed.Push(root, ScorePosition(start));
+      while (outcome == Outcome::kExpanded && !hashed.Empty() && !nodes_.Numbered()) {
+        outcome = Expand(hashed, hashed.Pop());
+      }
+      keyed_.TakeAll(hashed, [&](std::uint32_t node) {
+        const Key key = nodes_.KeyOf(node);
+        return Keyed(key, node, nodes_.KeyOf(nodes_.ParentOf(node)));
+      });
+    } else {
+      keyed_.Push(Keyed(first, root, first), ScorePosition(start));
+    }
+    while (outcome == Outcome::kExpanded && !keyed_.Empty()) outcome = Expand(keyed_, keyed_.Pop());
     if (outcome == Outcome::kGoal) TracePath(path);
     stats_.stored = static_cast<std::int64_t>(nodes_.Size());
     return outcome == Outcome::kGoal;
@@ -48,21 +65,52 @@ class BestFirstSearch {
     std::uint64_t place;
   };
 
-  // Makes the successors of `parent`, then takes them in turn.
-  Outcome Expand(const typename OpenSet<Key>::Entry& entry) {
+  // Orders node indices by their keys in the store.
+  struct ByStoredKey {
+    const NodeStore<Key>* nodes;
+    bool operator()(std::uint32_t a, std::uint32_t b) const {
+      return nodes->KeyOf(a) < nodes->KeyOf(b);
+    }
+  };
+  using HashedOpenSet = OpenSet<std::uint32_t, ByStoredKey>;
+  using KeyedOpenSet = OpenSet<KeyedEntry<Key>, std::less<KeyedEntry<Key>>>;
+
+  // The entry in an open set of `node`, of key `key`, made from the node of key `parent`.
+  KeyedEntry<Key> Keyed(Key key, std::uint32_t node, Key parent) const {
+    return KeyedEntry<Key>(key, node, code_.StepBetween(parent, key));
+  }
+  KeyedEntry<Key> EntryOf(const KeyedOpenSet&, Key key, std::uint32_t node, Key parent) const {
+    return Keyed(key, node, parent);
+  }
+  static std::uint32_t EntryOf(const HashedOpenSet&, Key, std::uint32_t node, Key) { return node; }
+
+  // The node of an entry, its key and its parent's key. The start is its own parent.
+  struct Expanded {
+    std::uint32_t node;
+    Key key;
+    Key back;
+  };
+  Expanded Read(std::uint32_t node) const {
+    return {node, nodes_.KeyOf(node), nodes_.KeyOf(nodes_.ParentOf(node))};
+  }
+  Expanded Read(const KeyedEntry<Key>& entry) const {
+    return {entry.node(), entry.key(), code_.Across(entry.key(), entry.step())};
+  }
+
+  // Makes the successors of the node of `entry`, then takes them in turn into `open`.
+  template <typename Open, typename Entry>
+  Outcome Expand(Open& open, const Entry& entry) {
     const std::int64_t examined_before = stats_.examined;
     const int count_before = stats_.count;
     const std::size_t nodes_before = nodes_.Size();
-    const std::uint32_t parent = entry.node();
-    const Key expanded = entry.key();
+    const auto [parent, expanded, back] = Read(entry);
     // Where the expanded node came from is stored, and is most often one of its successors: a
-    // lookup saved. The start is its own parent and never its own successor.
-    const Key back = code_.Across(expanded, entry.step());
+    // lookup saved. The start is never its own successor.
     int left_out = 0;
     const std::size_t n = MakeSuccessors(expanded, back, left_out);
     for (std::size_t k = 0; k < n; ++k) made_[k].place = nodes_.Locate(made_[k].key, expanded);
     std::size_t k = 0;
-    while (k < n && Take(made_[k], parent, expanded, back)) ++k;
+    while (k < n && Take(open, made_[k], parent, expanded, back)) ++k;
     if (k == n) {
       stats_.examined += left_out;
       return Outcome::kExpanded;
@@ -103,7 +151,8 @@ class BestFirstSearch {
 
   // Goal-tests one successor of `parent` and stores it when new. False to stop: at a goal, or
   // when a report asks to cancel.
-  bool Take(const Made& s, std::uint32_t parent, Key expanded, Key back) {
+  template <typename Open>
+  bool Take(Open& open, const Made& s, std::uint32_t parent, Key expanded, Key back) {
     ++stats_.examined;
     if (table_.GoalAt(s.target)) {
       goal_found_ = true;
@@ -115,8 +164,8 @@ class BestFirstSearch {
     if (node == NodeStore<Key>::kNone) return true;
     const std::uint32_t block_cells =
         PlacementTable::kGrid & ~(s.free | code_.TargetCells(s.target));
-    open_.Push(s.key, node, code_.StepBetween(expanded, s.key),
-               scores_.Score(s.target, block_cells, code_.SingleCells(s.key)));
+    open.Push(EntryOf(open, s.key, node, expanded),
+              scores_.Score(s.target, block_cells, code_.SingleCells(s.key)));
     return !ProgressReporter::Advance(
         stats_.count, 1, [&](int count) { return reporter_.Report(QuickMessage(count), {count}); });
   }
@@ -150,7 +199,7 @@ class BestFirstSearch {
   const MoveEnumeration<Key> code_;
   const MaskedScore scores_;
   NodeStore<Key> nodes_;
-  OpenSet<Key> open_;
+  KeyedOpenSet keyed_;
   ProgressReporter& reporter_;
   SolveStats& stats_;
   Made made_[kMostSuccessors];
