@@ -47,8 +47,9 @@ class NodeStore {
 
   // Where the lookup of `key` goes, for Add: its hash, or its rank once the store is numbered;
   // the memory that lookup reads starts loading. `near` is a key stored, one move from `key`
-  // as a successor's parent is, or `key` itself. A store turns numbered, or grows, only here,
-  // so that every place located since the last Locate before an Add holds.
+  // as a successor's parent is, or `key` itself. A store that must turn numbered or grow does
+  // so at the first Locate after the Add that filled it, or at Settle: keys located together
+  // before any of them is added keep their places.
   [[gnu::always_inline]] std::uint64_t Locate(Key key, Key near) {
     if (turn_due_) TurnOrGrow();
     if (numbered_) {
@@ -86,6 +87,8 @@ class NodeStore {
     return true;
   }
 
+  // The key of a node stored before the store turned numbered.
+  Key HashedKeyOf(std::uint32_t node) const { return keys_[node]; }
   Key KeyOf(std::uint32_t node) const {
     if (node < keys_.size()) return keys_[node];
     return numbered_->KeyOf(ranks_[node - keys_.size()]);
@@ -94,6 +97,12 @@ class NodeStore {
   std::size_t Size() const { return parents_.size(); }
   // Whether the store has turned to the numbered lookup.
   bool Numbered() const { return numbered_.has_value(); }
+  // Turns numbered or grows when the hash lookup is full, as the next Locate would: a search
+  // that settles the store after each expansion knows that no node before it turns numbered
+  // is stored by rank.
+  void Settle() {
+    if (turn_due_) TurnOrGrow();
+  }
 
  private:
   static constexpr NumberedLookup kNever = NumberedLookup::kNever;
@@ -142,9 +151,9 @@ class NodeStore {
   }
 
   // Adds the node of `key`, which is not stored, at the empty slot `free` that ends its probe
-  // run, or in a table grown first. A store that may turn numbered waits for the next Locate to
-  // turn or grow: keys located before then hold hashes. It holds at least 2^15 nodes and a
-  // table a third empty, room for an expansion's successors.
+  // run, or in a table grown first. A store that may turn numbered waits for the next Locate or
+  // Settle to turn or grow: keys located before then hold hashes. It holds at least 2^15 nodes
+  // and a table a third empty, room for the successors of an expansion.
   [[gnu::noinline]] std::uint32_t Insert(Key key, std::uint64_t hash, std::uint32_t parent,
                                          std::size_t free) {
     if (!turn_due_ && 8 * (keys_.size() + 1) > 5 * slot_count_) {

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace trellan {
@@ -121,7 +123,7 @@ class OpenSet {
   static constexpr std::size_t kArity = 4;
 
   // Gives each heap's entries from sizeof(T) bytes before a cache line, the root there alone:
-  // the four children of a node, 16 or 64 bytes of entries, then share one line, and a pop
+  // the four children of a node, 64 bytes of 16-byte entries, then share one line, and a pop
   // down a large heap misses the cache once a level, not twice. Blocks come from the global
   // operator new, the start kept just before the block given.
   template <typename T>
@@ -146,7 +148,9 @@ class OpenSet {
     }
     friend bool operator==(const LineAllocator&, const LineAllocator&) { return true; }
   };
-  using Heap = std::vector<Entry, LineAllocator<Entry>>;
+  // Entries of 4 bytes seldom straddle a line anyway, and small heaps are not worth 72 bytes.
+  using Heap = std::vector<
+      Entry, std::conditional_t<sizeof(Entry) >= 16, LineAllocator<Entry>, std::allocator<Entry>>>;
 
   // Buckets fill and drain in turn: the capacity each once needed would add up to several times
   // the most the set ever holds, so a bucket down to a quarter of its capacity is moved into

@@ -41,7 +41,9 @@ class BestFirstSearch {
       hashed.Push(root, ScorePosition(start));
       while (outcome == Outcome::kExpanded && !hashed.Empty() && !nodes_.Numbered()) {
         outcome = Expand(hashed, hashed.Pop());
+        nodes_.Settle();
       }
+      if (outcome != Outcome::kExpanded || hashed.Empty()) return Finish(outcome, path);
       keyed_.TakeAll(hashed, [&](std::uint32_t node) {
         const Key key = nodes_.KeyOf(node);
         return Keyed(key, node, nodes_.KeyOf(nodes_.ParentOf(node)));
@@ -50,13 +52,17 @@ class BestFirstSearch {
       keyed_.Push(Keyed(first, root, first), ScorePosition(start));
     }
     while (outcome == Outcome::kExpanded && !keyed_.Empty()) outcome = Expand(keyed_, keyed_.Pop());
-    if (outcome == Outcome::kGoal) TracePath(path);
-    stats_.stored = static_cast<std::int64_t>(nodes_.Size());
-    return outcome == Outcome::kGoal;
+    return Finish(outcome, path);
   }
 
  private:
   enum class Outcome { kExpanded, kGoal, kCancelled };
+
+  bool Finish(Outcome outcome, SolutionPath& path) {
+    if (outcome == Outcome::kGoal) TracePath(path);
+    stats_.stored = static_cast<std::int64_t>(nodes_.Size());
+    return outcome == Outcome::kGoal;
+  }
 
   struct Made {
     Key key;
@@ -69,7 +75,7 @@ class BestFirstSearch {
   struct ByStoredKey {
     const NodeStore<Key>* nodes;
     bool operator()(std::uint32_t a, std::uint32_t b) const {
-      return nodes->KeyOf(a) < nodes->KeyOf(b);
+      return nodes->HashedKeyOf(a) < nodes->HashedKeyOf(b);
     }
   };
   using HashedOpenSet = OpenSet<std::uint32_t, ByStoredKey>;
@@ -91,7 +97,7 @@ class BestFirstSearch {
     Key back;
   };
   Expanded Read(std::uint32_t node) const {
-    return {node, nodes_.KeyOf(node), nodes_.KeyOf(nodes_.ParentOf(node))};
+    return {node, nodes_.HashedKeyOf(node), nodes_.HashedKeyOf(nodes_.ParentOf(node))};
   }
   Expanded Read(const KeyedEntry<Key>& entry) const {
     return {entry.node(), entry.key(), code_.Across(entry.key(), entry.step())};
