@@ -171,7 +171,7 @@ class NodeStore {
 
   // Stores a new node, by its key before the store turns numbered, by its rank after: half
   // the bytes of most keys, and a node's key is seldom read again.
-  [[gnu::noinline]] std::uint32_t Append(Key key, std::uint32_t parent) {
+  std::uint32_t Append(Key key, std::uint32_t parent) {
     const std::uint32_t node = AppendParent(parent);
     keys_.push_back(key);
     return node;
@@ -257,7 +257,7 @@ class NodeStore {
   class Keys {
    public:
     explicit Keys(int key_bits) : wide_(key_bits > 96) {}
-    Key operator[](std::size_t i) const {
+    [[gnu::always_inline]] Key operator[](std::size_t i) const {
       if constexpr (sizeof(Key) == 8) {
         return low_[i];
       } else {
