@@ -82,6 +82,12 @@ class OpenSet {
     std::size_t hole = 0;
     std::size_t child = 1;
     for (; child + kArity <= n; child = kArity * hole + 1) {
+      // Whichever child is the greatest, its children start loading while they are compared.
+      if (kArity * child + 1 < n) {
+        for (std::size_t c = 0; c < kArity; ++c) {
+          __builtin_prefetch(heap.data() + kArity * (child + c) + 1);
+        }
+      }
       // Keys are distinct, so the greater of the greater of each pair is the greatest.
       const std::size_t left = child + before_(heap[child], heap[child + 1]);
       const std::size_t right = child + 2 + before_(heap[child + 2], heap[child + 3]);

@@ -35,8 +35,11 @@ class BestFirstSearch {
   bool Run(const state& start, SolutionPath& path) {
     const Key first = code_.Encode(start);
     const std::uint32_t root = nodes_.Add(first, nodes_.Locate(first, first), 0);
+    KeyedOpenSet keyed;
     Outcome outcome = Outcome::kExpanded;
-    if (!nodes_.Numbered()) {
+    if (nodes_.Numbered()) {
+      keyed.Push(Keyed(first, root, first), ScorePosition(start));
+    } else {
       HashedOpenSet hashed(ByStoredKey{&nodes_});
       hashed.Push(root, ScorePosition(start));
       while (outcome == Outcome::kExpanded && !hashed.Empty() && !nodes_.Numbered()) {
@@ -44,14 +47,11 @@ class BestFirstSearch {
         nodes_.Settle();
       }
       if (outcome != Outcome::kExpanded || hashed.Empty()) return Finish(outcome, path);
-      keyed_.TakeAll(hashed, [&](std::uint32_t node) {
-        const Key key = nodes_.KeyOf(node);
-        return Keyed(key, node, nodes_.KeyOf(nodes_.ParentOf(node)));
+      keyed.TakeAll(hashed, [&](std::uint32_t node) {
+        return Keyed(nodes_.KeyOf(node), node, nodes_.KeyOf(nodes_.ParentOf(node)));
       });
-    } else {
-      keyed_.Push(Keyed(first, root, first), ScorePosition(start));
     }
-    while (outcome == Outcome::kExpanded && !keyed_.Empty()) outcome = Expand(keyed_, keyed_.Pop());
+    while (outcome == Outcome::kExpanded && !keyed.Empty()) outcome = Expand(keyed, keyed.Pop());
     return Finish(outcome, path);
   }
 
@@ -68,6 +68,7 @@ class BestFirstSearch {
     Key key;
     int target;
     std::uint32_t free;
+    // Where its lookup goes, from NodeStore::Locate.
     std::uint64_t place;
   };
 
@@ -90,7 +91,8 @@ class BestFirstSearch {
   }
   static std::uint32_t EntryOf(const HashedOpenSet&, Key, std::uint32_t node, Key) { return node; }
 
-  // The node of an entry, its key and its parent's key. The start is its own parent.
+  // The node of an entry, its key and its parent's key (the start is its own parent). Where the
+  // expanded node came from is stored, and is most often one of its successors: a lookup saved.
   struct Expanded {
     std::uint32_t node;
     Key key;
@@ -110,8 +112,6 @@ class BestFirstSearch {
     const int count_before = stats_.count;
     const std::size_t nodes_before = nodes_.Size();
     const auto [parent, expanded, back] = Read(entry);
-    // Where the expanded node came from is stored, and is most often one of its successors: a
-    // lookup saved. The start is never its own successor.
     int left_out = 0;
     const std::size_t n = MakeSuccessors(expanded, back, left_out);
     for (std::size_t k = 0; k < n; ++k) made_[k].place = nodes_.Locate(made_[k].key, expanded);
@@ -205,7 +205,6 @@ class BestFirstSearch {
   const MoveEnumeration<Key> code_;
   const MaskedScore scores_;
   NodeStore<Key> nodes_;
-  KeyedOpenSet keyed_;
   ProgressReporter& reporter_;
   SolveStats& stats_;
   Made made_[kMostSuccessors];
