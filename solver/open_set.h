@@ -12,14 +12,17 @@
 
 namespace trellan {
 
-// An open node with its key beside it, and the move from its parent as
-// PositionCode::StepBetween gives it. A 128-bit key is held in two 64-bit parts, so that an
-// entry is aligned to 8 bytes, not 16.
+// An open node with its key beside it, the move from its parent as PositionCode::StepBetween
+// gives it (16 bits) and its free cells (20), all that its expansion reads. A 128-bit key is
+// held in two 64-bit parts, so that an entry is aligned to 8 bytes, not 16. REQUIRES: node
+// below 2^27.
 template <typename Key>
 class KeyedEntry {
  public:
   KeyedEntry() = default;
-  KeyedEntry(Key key, std::uint32_t node, std::uint32_t step) : node_(node), step_(step) {
+  KeyedEntry(Key key, std::uint32_t node, std::uint32_t step, std::uint32_t free_cells)
+      : rest_(node | std::uint64_t{step} << kNodeBits |
+              std::uint64_t{free_cells} << (kNodeBits + kStepBits)) {
     std::memcpy(parts_, &key, sizeof(Key));
   }
   Key key() const {
@@ -27,14 +30,22 @@ class KeyedEntry {
     std::memcpy(&key, parts_, sizeof(Key));
     return key;
   }
-  std::uint32_t node() const { return node_; }
-  std::uint32_t step() const { return step_; }
+  std::uint32_t node() const { return static_cast<std::uint32_t>(rest_) & kNodeMask; }
+  std::uint32_t step() const {
+    return static_cast<std::uint32_t>(rest_ >> kNodeBits) & ((1u << kStepBits) - 1);
+  }
+  std::uint32_t free_cells() const {
+    return static_cast<std::uint32_t>(rest_ >> (kNodeBits + kStepBits));
+  }
   friend bool operator<(const KeyedEntry& a, const KeyedEntry& b) { return a.key() < b.key(); }
 
  private:
+  static constexpr int kNodeBits = 27;
+  static constexpr int kStepBits = 16;
+  static constexpr std::uint32_t kNodeMask = (1u << kNodeBits) - 1;
+
   std::uint64_t parts_[sizeof(Key) / 8];
-  std::uint32_t node_;
-  std::uint32_t step_;
+  std::uint64_t rest_;
 };
 
 // Per score, a 4-ary max-heap of entries, `before(a, b)` when a's key is less than b's. Among

@@ -83,23 +83,25 @@ class PositionCode {
     return arrived != 0 ? static_cast<std::uint32_t>(HighestBit(arrived)) : kNothingKnown;
   }
 
-  // The move between two keys one move apart or the same, in 32 bits: 0 for the same key, the
-  // target's as the xor of its two place indices with the top bit set, a block's as the key
-  // bits of its two places. Across gives the key at the other end of the move.
-  static constexpr std::uint32_t kTargetStep = std::uint32_t{1} << 31;
+  // The move between two keys one move apart or the same, in 16 bits: 0 for the same key, the
+  // target's as the xor of its two place indices (below 2^5) with the top bit set, a block's as
+  // the key bits of its two places (below 2^7), the lowest bit set. Across gives the key at the
+  // other end of the move.
+  static constexpr std::uint32_t kStepBits = 16;
+  static constexpr std::uint32_t kTargetStep = std::uint32_t{1} << (kStepBits - 1);
   std::uint32_t StepBetween(Key a, Key b) const {
     const Key moved = a ^ b;
     if (moved == 0) return 0;
     if (TargetOf(moved) != 0) return kTargetStep | static_cast<std::uint32_t>(TargetOf(moved));
-    const Key low = moved & (~moved + 1);
-    return 1 | static_cast<std::uint32_t>(HighestBit(low)) << 8 |
-           static_cast<std::uint32_t>(HighestBit(moved)) << 16;
+    return 1 | static_cast<std::uint32_t>(LowestBit(moved)) << 1 |
+           static_cast<std::uint32_t>(HighestBit(moved)) << 8;
   }
   Key Across(Key key, std::uint32_t step) const {
     if (step == 0) return key;
-    if ((step & kTargetStep) != 0)
+    if ((step & kTargetStep) != 0) {
       return key ^ static_cast<Key>(step & ~kTargetStep) << block_bits_;
-    return key ^ Key { 1 } << (step >> 8 & 0xFF) ^ Key { 1 } << (step >> 16);
+    }
+    return key ^ Key { 1 } << (step >> 1 & 0x7F) ^ Key { 1 } << (step >> 8);
   }
 
   // The cells of the grid that no piece covers.

@@ -38,7 +38,7 @@ class BestFirstSearch {
     KeyedOpenSet keyed;
     Outcome outcome = Outcome::kExpanded;
     if (nodes_.Numbered()) {
-      keyed.Push(Keyed(first, root, first), ScorePosition(start));
+      keyed.Push(Keyed(first, root, first, code_.FreeCells(first)), ScorePosition(start));
     } else {
       HashedOpenSet hashed(ByStoredKey{&nodes_});
       hashed.Push(root, ScorePosition(start));
@@ -48,7 +48,8 @@ class BestFirstSearch {
       }
       if (outcome != Outcome::kExpanded || hashed.Empty()) return Finish(outcome, path);
       keyed.TakeAll(hashed, [&](std::uint32_t node) {
-        return Keyed(nodes_.KeyOf(node), node, nodes_.KeyOf(nodes_.ParentOf(node)));
+        const Key key = nodes_.KeyOf(node);
+        return Keyed(key, node, nodes_.KeyOf(nodes_.ParentOf(node)), code_.FreeCells(key));
       });
     }
     while (outcome == Outcome::kExpanded && !keyed.Empty()) outcome = Expand(keyed, keyed.Pop());
@@ -83,26 +84,32 @@ class BestFirstSearch {
   using KeyedOpenSet = OpenSet<KeyedEntry<Key>, std::less<KeyedEntry<Key>>>;
 
   // The entry in an open set of `node`, of key `key`, made from the node of key `parent`.
-  KeyedEntry<Key> Keyed(Key key, std::uint32_t node, Key parent) const {
-    return KeyedEntry<Key>(key, node, code_.StepBetween(parent, key));
+  KeyedEntry<Key> Keyed(Key key, std::uint32_t node, Key parent, std::uint32_t free_cells) const {
+    return KeyedEntry<Key>(key, node, code_.StepBetween(parent, key), free_cells);
   }
-  KeyedEntry<Key> EntryOf(const KeyedOpenSet&, Key key, std::uint32_t node, Key parent) const {
-    return Keyed(key, node, parent);
+  KeyedEntry<Key> EntryOf(const KeyedOpenSet&, const Made& s, std::uint32_t node,
+                          Key parent) const {
+    return Keyed(s.key, node, parent, s.free);
   }
-  static std::uint32_t EntryOf(const HashedOpenSet&, Key, std::uint32_t node, Key) { return node; }
+  static std::uint32_t EntryOf(const HashedOpenSet&, const Made&, std::uint32_t node, Key) {
+    return node;
+  }
 
-  // The node of an entry, its key and its parent's key (the start is its own parent). Where the
-  // expanded node came from is stored, and is most often one of its successors: a lookup saved.
+  // The node of an entry, its key, its parent's key (the start is its own parent) and its free
+  // cells. Where the expanded node came from is stored, and is most often one of its
+  // successors: a lookup saved.
   struct Expanded {
     std::uint32_t node;
     Key key;
     Key back;
+    std::uint32_t free_cells;
   };
   Expanded Read(std::uint32_t node) const {
-    return {node, nodes_.HashedKeyOf(node), nodes_.HashedKeyOf(nodes_.ParentOf(node))};
+    const Key key = nodes_.HashedKeyOf(node);
+    return {node, key, nodes_.HashedKeyOf(nodes_.ParentOf(node)), code_.FreeCells(key)};
   }
   Expanded Read(const KeyedEntry<Key>& entry) const {
-    return {entry.node(), entry.key(), code_.Across(entry.key(), entry.step())};
+    return {entry.node(), entry.key(), code_.Across(entry.key(), entry.step()), entry.free_cells()};
   }
 
   // Makes the successors of the node of `entry`, then takes them in turn into `open`.
@@ -111,9 +118,9 @@ class BestFirstSearch {
     const std::int64_t examined_before = stats_.examined;
     const int count_before = stats_.count;
     const std::size_t nodes_before = nodes_.Size();
-    const auto [parent, expanded, back] = Read(entry);
+    const auto [parent, expanded, back, free_cells] = Read(entry);
     int left_out = 0;
-    const std::size_t n = MakeSuccessors(expanded, back, left_out);
+    const std::size_t n = MakeSuccessors(expanded, back, free_cells, left_out);
     for (std::size_t k = 0; k < n; ++k) made_[k].place = nodes_.Locate(made_[k].key, expanded);
     std::size_t k = 0;
     while (k < n && Take(open, made_[k], parent, expanded, back)) ++k;
@@ -133,13 +140,12 @@ class BestFirstSearch {
   // before the first is taken. Which of them are new does not depend on their order, nor where
   // they lead, so a 1x1 block's places may come in cell order, which is cheaper; but a start at
   // the goal ends at its first successor, so it takes them in the generator's order.
-  std::size_t MakeSuccessors(Key expanded, Key back, int& left_out) {
+  std::size_t MakeSuccessors(Key expanded, Key back, std::uint32_t free_cells, int& left_out) {
     std::size_t n = 0;
     auto make = [&](Key successor, int target, std::uint32_t info) {
       made_[n++] = {successor, target, FreeCellsOf(info), 0};
       return true;
     };
-    const std::uint32_t free_cells = code_.FreeCells(expanded);
     if (table_.GoalAt(code_.TargetOf(expanded))) {
       code_.ForEachSuccessor(expanded, free_cells, make);
       return n;
@@ -170,7 +176,7 @@ class BestFirstSearch {
     if (node == NodeStore<Key>::kNone) return true;
     const std::uint32_t block_cells =
         PlacementTable::kGrid & ~(s.free | code_.TargetCells(s.target));
-    open.Push(EntryOf(open, s.key, node, expanded),
+    open.Push(EntryOf(open, s, node, expanded),
               scores_.Score(s.target, block_cells, code_.SingleCells(s.key)));
     return !ProgressReporter::Advance(
         stats_.count, 1, [&](int count) { return reporter_.Report(QuickMessage(count), {count}); });

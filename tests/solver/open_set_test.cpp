@@ -22,9 +22,9 @@ struct ByKeyOfNode {
 };
 
 // Pushes a node or pops one at random and checks every pop against an ordered set: its key, its
-// node and, once keyed, its step. Keys differ in few bits besides `spread`, so equal scores are
-// common and order hangs on every part of the key. The set holds node indices for the first
-// `indexed_steps` steps, then keys.
+// node and, once keyed, its step and free cells. Keys differ in few bits besides `spread`, so equal
+// scores are common and order hangs on every part of the key. The set holds node indices for the
+// first `indexed_steps` steps, then keys.
 template <typename Key>
 void CheckPopsFollowScoreThenKey(int key_bits, Key spread, int indexed_steps) {
   SCOPED_TRACE(testing::Message() << key_bits << " bits, indexed for " << indexed_steps);
@@ -35,7 +35,8 @@ void CheckPopsFollowScoreThenKey(int key_bits, Key spread, int indexed_steps) {
   OpenSet<KeyedEntry<Key>, std::less<KeyedEntry<Key>>> keyed;
   std::set<std::pair<int, Key>> expected;
   bool turned = false;
-  auto step_of = [](std::uint32_t node) { return node * 7 + 1; };
+  auto step_of = [](std::uint32_t node) { return (node * 7 + 1) & 0xFFFF; };
+  auto free_of = [](std::uint32_t node) { return (node * 13) & 0xFFFFF; };
   auto pop = [&] {
     const auto next = std::prev(expected.end());
     std::uint32_t node;
@@ -45,6 +46,7 @@ void CheckPopsFollowScoreThenKey(int key_bits, Key spread, int indexed_steps) {
       const KeyedEntry<Key> entry = keyed.Pop();
       node = entry.node();
       EXPECT_EQ(entry.step(), step_of(node));
+      EXPECT_EQ(entry.free_cells(), free_of(node));
     }
     EXPECT_TRUE(keys[node] == next->second);
     expected.erase(next);
@@ -52,7 +54,7 @@ void CheckPopsFollowScoreThenKey(int key_bits, Key spread, int indexed_steps) {
   for (int step = 0; step < 20000; ++step) {
     if (step == indexed_steps) {
       keyed.TakeAll(indexed, [&](std::uint32_t node) {
-        return KeyedEntry<Key>(keys[node], node, step_of(node));
+        return KeyedEntry<Key>(keys[node], node, step_of(node), free_of(node));
       });
       EXPECT_TRUE(indexed.Empty());
       turned = true;
@@ -66,7 +68,7 @@ void CheckPopsFollowScoreThenKey(int key_bits, Key spread, int indexed_steps) {
       if (!turned) {
         indexed.Push(node, score);
       } else {
-        keyed.Push(KeyedEntry<Key>(key, node, step_of(node)), score);
+        keyed.Push(KeyedEntry<Key>(key, node, step_of(node), free_of(node)), score);
       }
       expected.insert({score, key});
     } else {
