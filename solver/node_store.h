@@ -1,5 +1,5 @@
-// NodeStore: the quick solver's nodes, each a key and a parent by node index, with a lookup
-// that tells whether a key is stored.
+// NodeStore: the quick solver's nodes, each a key (or its rank) and a parent by node index,
+// with a lookup that tells whether a key is stored.
 #pragma once
 
 #include <algorithm>
@@ -28,9 +28,9 @@ namespace trellan {
 // ranks and the bitmap and the numbering's tables take no more bytes than the grown table
 // would. A lookup there reads one bit, in a table no larger, where the hash lookup reads a slot
 // and most often the key it names; from then on the store holds no more lookup bytes however
-// far it grows. Ranking takes more instructions than hashing, so a search that holds fewer of
-// its positions, which most often ends soon, keeps hashing. Either way the store answers the
-// same.
+// far it grows, and each node stored after the turn is held by its rank, 4 bytes, not by its
+// key. Ranking takes more instructions than hashing, so a search that holds fewer of its
+// positions, which most often ends soon, keeps hashing. Either way the store answers the same.
 template <typename Key>
 class NodeStore {
  public:
