@@ -94,7 +94,7 @@ class OpenSet {
     std::size_t child = 1;
     for (; child + kArity <= n; child = kArity * hole + 1) {
       // Whichever child is the greatest, its children start loading while they are compared.
-      if (kArity * child + 1 < n) {
+      if (kArity * (child + kArity - 1) + 1 < n) {
         for (std::size_t c = 0; c < kArity; ++c) {
           __builtin_prefetch(heap.data() + kArity * (child + c) + 1);
         }
