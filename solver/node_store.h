@@ -51,7 +51,7 @@ class NodeStore {
   // so at the first Locate after the Add that filled it, or at Settle: keys located together
   // before any of them is added keep their places.
   [[gnu::always_inline]] std::uint64_t Locate(Key key, Key near) {
-    if (turn_due_) TurnOrGrow();
+    Settle();
     if (numbered_) {
       const std::uint64_t rank = numbered_->RankNear(near, key);
       numbered_->Prefetch(rank);

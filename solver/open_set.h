@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "solver/position_code.h"
+
 namespace trellan {
 
 // An open node with its key beside it, the move from its parent as PositionCode::StepBetween
@@ -41,7 +43,7 @@ class KeyedEntry {
 
  private:
   static constexpr int kNodeBits = 27;
-  static constexpr int kStepBits = 16;
+  static constexpr int kStepBits = PositionCode<Key>::kStepBits;
   static constexpr std::uint32_t kNodeMask = (1u << kNodeBits) - 1;
 
   std::uint64_t parts_[sizeof(Key) / 8];

@@ -38,7 +38,7 @@ class BestFirstSearch {
     KeyedOpenSet keyed;
     Outcome outcome = Outcome::kExpanded;
     if (nodes_.Numbered()) {
-      keyed.Push(Keyed(first, root, first, code_.FreeCells(first)), ScorePosition(start));
+      keyed.Push(KeyedOf(root), ScorePosition(start));
     } else {
       HashedOpenSet hashed(ByStoredKey{&nodes_});
       hashed.Push(root, ScorePosition(start));
@@ -47,10 +47,7 @@ class BestFirstSearch {
         nodes_.Settle();
       }
       if (outcome != Outcome::kExpanded || hashed.Empty()) return Finish(outcome, path);
-      keyed.TakeAll(hashed, [&](std::uint32_t node) {
-        const Key key = nodes_.KeyOf(node);
-        return Keyed(key, node, nodes_.KeyOf(nodes_.ParentOf(node)), code_.FreeCells(key));
-      });
+      keyed.TakeAll(hashed, [&](std::uint32_t node) { return KeyedOf(node); });
     }
     while (outcome == Outcome::kExpanded && !keyed.Empty()) outcome = Expand(keyed, keyed.Pop());
     return Finish(outcome, path);
@@ -86,6 +83,11 @@ class BestFirstSearch {
   // The entry in an open set of `node`, of key `key`, made from the node of key `parent`.
   KeyedEntry<Key> Keyed(Key key, std::uint32_t node, Key parent, std::uint32_t free_cells) const {
     return KeyedEntry<Key>(key, node, code_.StepBetween(parent, key), free_cells);
+  }
+  // The same of a node already stored, read from the store.
+  KeyedEntry<Key> KeyedOf(std::uint32_t node) const {
+    const Key key = nodes_.KeyOf(node);
+    return Keyed(key, node, nodes_.KeyOf(nodes_.ParentOf(node)), code_.FreeCells(key));
   }
   KeyedEntry<Key> EntryOf(const KeyedOpenSet&, const Made& s, std::uint32_t node,
                           Key parent) const {
